@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Result.h"
+#include "text/TextRange.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// An ICU regular expression searched directly over a QString's UTF-16 buffer (no copy).
+// Compiled once, immutable and cheap to copy; every search makes its own matcher.
+class Regex {
+public:
+    struct Options {
+        bool caseInsensitive = false;
+        bool multiline = false; // ^ and $ at line boundaries
+        bool dotAll = false;
+        // ICU's match time limit in its own steps (0 = none); a search that hits it ends
+        // as if nothing more matched, so a hostile text cannot freeze the caller.
+        int timeLimit = 0;
+    };
+
+    // One match: groups[0] is the whole match, groups[k] capture group k; a group that took
+    // no part in the match has location -1.
+    struct Match {
+        QList<TextRange> groups;
+        TextRange range() const { return groups.value(0); }
+        bool participated(int group) const { return group < groups.size() && groups[group].location >= 0; }
+    };
+
+    // The compiled pattern, or the error ICU reported (its description names the offset).
+    static Result<Regex> compile(const QString& pattern, Options options);
+    static Result<Regex> compile(const QString& pattern) { return compile(pattern, Options{}); }
+
+    // A backslash before every character that has a meaning in pattern syntax, so the text
+    // matches itself literally.
+    static QString escapedPattern(const QString& literal);
+    // Escapes '$' and '\' so the text stands for itself in a replacement template.
+    static QString escapedTemplate(const QString& literal);
+
+    QString pattern() const;
+    int groupCount() const;
+
+    // The first match starting at or after `from`, searching within `range` (whole text by default).
+    std::optional<Match> firstMatch(const QString& text, qsizetype from = 0) const;
+    std::optional<Match> firstMatch(const QString& text, TextRange range) const;
+    // All non-overlapping matches, left to right, within `range` (whole text by default).
+    QList<Match> matches(const QString& text) const;
+    QList<Match> matches(const QString& text, TextRange range) const;
+    bool hasMatch(const QString& text) const { return firstMatch(text).has_value(); }
+
+    // Expands `$n` and backslash escapes of a replacement template for one match.
+    QString expandTemplate(const QString& text, const Match& match, const QString& replacementTemplate) const;
+    // Every match replaced by its expanded template, in one pass.
+    QString replaceAll(const QString& text, const QString& replacementTemplate, int* count = nullptr) const;
+
+private:
+    struct Compiled;
+    explicit Regex(std::shared_ptr<Compiled> compiled) : compiled_(std::move(compiled)) {}
+    std::shared_ptr<Compiled> compiled_;
+};

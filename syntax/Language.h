@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// One language: how a document is highlighted, completed, named and detected.
+struct Language {
+    QString id;
+    QString name;
+    QString grammar;
+    QStringList extensions;
+    QStringList filenames;
+    QStringList keywords;
+
+    friend bool operator==(const Language&, const Language&) = default;
+
+    QString rawValue() const { return name; }
+    // The first of allCases() whose name equals `name` exactly.
+    static std::optional<Language> fromRawValue(const QString& name);
+
+    // A resource file: the compiled-in ":/name.ext", else "Resources/name.ext" relative to the
+    // working directory.
+    static QString resource(const QString& name, const QString& ext);
+
+    static const Language& plain();
+    // The built-in catalogue in file order, loaded once per process; empty when unusable.
+    static const QList<Language>& builtIn();
+    // A catalogue decoded from bytes; empty when any element is malformed.
+    static QList<Language> decodeCatalogue(const QByteArray& json);
+    static Language byID(const QString& id);
+    static Language python() { return byID(QStringLiteral("python")); }
+    static Language makefile() { return byID(QStringLiteral("makefile")); }
+    static Language cmake() { return byID(QStringLiteral("cmake")); }
+    static Language swift() { return byID(QStringLiteral("swift")); }
+    // plain, then the built-in and imported languages sorted by name.
+    static QList<Language> allCases();
+
+    // Detection from an optional file path (empty for none) and the text.
+    static Language detect(const QString& filePath, const QString& text);
+};

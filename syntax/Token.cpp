@@ -1,0 +1,15 @@
+#include "syntax/Token.h"
+
+namespace {
+constexpr std::array<const char*, 9> names{"comment", "string",   "keyword", "number",  "markup",
+                                           "function", "type",    "operator", "variable"};
+}
+
+QString Tokens::rawValue(Token token) { return QString::fromLatin1(names[static_cast<size_t>(token)]); }
+
+std::optional<Token> Tokens::fromRawValue(const QString& name) {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (name == QLatin1String(names[i]))
+            return allCases[i];
+    return std::nullopt;
+}
