@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// Every modal question Kelpad asks goes through here, so tests answer them from a script
+// (ScriptedDialogs) while the application shows real Qt dialogs (QtDialogs).
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    enum class AlertStyle { informational, warning, critical };
+    struct Alert {
+        QString message;
+        QString informative;
+        QStringList buttons; // in order; the first is the default. Empty means one "OK".
+        AlertStyle style = AlertStyle::informational;
+    };
+    // The index of the chosen button (0 = first), or -1 when dismissed without one.
+    virtual int runAlert(const Alert& alert, QWidget* parent) = 0;
+
+    struct SavePanel {
+        QString nameField;
+        QString directory; // empty: left unset
+    };
+    // The chosen path, or none when cancelled.
+    virtual std::optional<QString> runSavePanel(const SavePanel& panel, QWidget* parent) = 0;
+
+    struct OpenPanel {
+        bool multiple = true;
+        QStringList nameFilters; // e.g. "JSON files (*.json)"; empty: any file
+        QString title;
+    };
+    // The chosen paths; empty when cancelled.
+    virtual QStringList runOpenPanel(const OpenPanel& panel, QWidget* parent) = 0;
+
+    static Dialogs& shared();
+    // Replaces the shared implementation; returns the previous one. Null restores QtDialogs.
+    static std::unique_ptr<Dialogs> setShared(std::unique_ptr<Dialogs> dialogs);
+};
