@@ -99,7 +99,8 @@ Result<Regex> Regex::compile(const QString& pattern, Options options) {
         flags |= UREGEX_DOTALL;
     UErrorCode status = U_ZERO_ERROR;
     UParseError where{};
-    const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(pattern.constData()), int32_t(pattern.size()));
+    const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(pattern.constData()),
+                                    int32_t(pattern.size()));
     std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(source, flags, where, status));
     if (U_FAILURE(status) || !compiled) {
         QString at = where.line > 1 ? QStringLiteral("line %1, offset %2").arg(where.line).arg(where.offset)
@@ -144,9 +145,13 @@ QString Regex::escapedTemplate(const QString& literal) {
     return escaped;
 }
 
-QString Regex::pattern() const { return compiled_->pattern; }
+QString Regex::pattern() const {
+    return compiled_->pattern;
+}
 
-int Regex::groupCount() const { return compiled_->groupCount; }
+int Regex::groupCount() const {
+    return compiled_->groupCount;
+}
 
 std::optional<Regex::Match> Regex::firstMatch(const QString& text, qsizetype from) const {
     if (from < 0)
@@ -166,7 +171,9 @@ std::optional<Regex::Match> Regex::firstMatch(const QString& text, TextRange ran
     return search.match(compiled_->groupCount);
 }
 
-QList<Regex::Match> Regex::matches(const QString& text) const { return matches(text, TextRange{0, text.size()}); }
+QList<Regex::Match> Regex::matches(const QString& text) const {
+    return matches(text, TextRange{0, text.size()});
+}
 
 QList<Regex::Match> Regex::matches(const QString& text, TextRange range) const {
     QList<Match> found;
@@ -178,7 +185,8 @@ QList<Regex::Match> Regex::matches(const QString& text, TextRange range) const {
     return found;
 }
 
-QString Regex::expandTemplate(const QString& text, const Match& match, const QString& replacementTemplate) const {
+QString Regex::expandTemplate(const QString& text, const Match& match,
+                              const QString& replacementTemplate) const {
     QString expanded;
     const qsizetype n = replacementTemplate.size();
     const int groups = compiled_->groupCount;
