@@ -1,5 +1,6 @@
 #include "main/CodeView.h"
 
+#include "appearance/EditorTheme.h"
 #include "text/EditingRules.h"
 
 #include <QAbstractItemView>
@@ -15,7 +16,6 @@
 
 namespace {
 constexpr int completionDelayMs = 300;
-const QColor defaultActiveLine = QColor(0xE4, 0xEF, 0xFC);
 
 bool commandModifiers(Qt::KeyboardModifiers modifiers) {
     return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -46,17 +46,8 @@ QString CodeView::text() const {
     return raw;
 }
 
-void CodeView::setActiveLineColor(const QColor& color) {
-    activeLineColor_ = color;
-    viewport()->update();
-}
-
-QColor CodeView::activeLineColor() const { return activeLineColor_.isValid() ? activeLineColor_ : defaultActiveLine; }
-
-bool CodeView::activeLineEnabled() const { return true; }
-
 QRect CodeView::activeRowRect() const {
-    if (!activeLineEnabled())
+    if (!EditorTheme::activeLineEnabled())
         return {};
     const int loc = std::min(textCursor().selectionStart(), document()->characterCount() - 1);
     const QTextBlock block = document()->findBlock(loc);
@@ -78,7 +69,7 @@ void CodeView::paintEvent(QPaintEvent* event) {
     const QRect band = activeRowRect() & event->rect();
     if (!band.isEmpty()) {
         QPainter painter(viewport());
-        painter.fillRect(band, activeLineColor());
+        painter.fillRect(band, EditorTheme::activeLineColor().toQColor());
     }
     QPlainTextEdit::paintEvent(event);
 }
