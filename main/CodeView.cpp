@@ -98,7 +98,7 @@ void CodeView::keyPressEvent(QKeyEvent* event) {
     const bool wordKey = !commandModifiers(modifiers) && EditingRules::isWordKey(event->text());
     if (listShown) {
         // Typing on narrows the list already shown; anything else closes it.
-        if (!wordKey || !showCompletions(true))
+        if (!wordKey || !showCompletions(0))
             completer_->popup()->hide();
     } else if (wordKey) {
         scheduleCompletion();
@@ -132,19 +132,19 @@ void CodeView::completeAutomatically() {
     const QTextLayout* layout = textCursor().block().layout();
     if (layout && !layout->preeditAreaText().isEmpty())
         return;
-    showCompletions(true);
+    showCompletions(EditingRules::automaticMinimum);
 }
 
 void CodeView::complete() {
     completionTimer_->stop();
-    if (!showCompletions(false))
+    if (!showCompletions(0))
         QApplication::beep();
 }
 
-bool CodeView::showCompletions(bool automatic) {
+bool CodeView::showCompletions(qsizetype longerThan) {
     const QString all = text();
     const TextRange partial = EditingRules::partialWordRange(all, textCursor().selectionStart());
-    if (automatic && partial.length <= EditingRules::automaticMinimum)
+    if (partial.length <= longerThan)
         return false;
     const QStringList candidates = EditingRules::completions(all, partial, language);
     if (candidates.isEmpty())

@@ -54,7 +54,8 @@ private:
     void insertTab();
     void scheduleCompletion();
     void completeAutomatically();
-    bool showCompletions(bool automatic);
+    // Shows the list when the fragment before the caret is longer than `longerThan`.
+    bool showCompletions(qsizetype longerThan);
     void insertCompletion(const QString& word);
     QTimer* completionTimer_ = nullptr;
     QCompleter* completer_ = nullptr;

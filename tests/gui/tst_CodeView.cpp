@@ -203,6 +203,10 @@ void TestCodeView::completeOnDemand() {
     view->complete();
     QVERIFY2(listShown(), "on demand, one character is enough");
     QCOMPARE(offered(), (QStringList{"SELECT", "SET"}));
+    QTest::keyClick(view->completer()->popup(), Qt::Key_E);
+    QCOMPARE(offered(), (QStringList{"SELECT", "SET"}));
+    QTest::keyClick(view->completer()->popup(), Qt::Key_L);
+    QCOMPARE(offered(), QStringList{"SELECT"});
     QTest::keyClick(view->completer()->popup(), Qt::Key_Return);
     QCOMPARE(view->text(), QStringLiteral("x SELECT"));
 
