@@ -27,6 +27,7 @@ private slots:
     void completionNeedsAWordKey_data();
     void completionNeedsAWordKey();
     void typingNarrowsTheList();
+    void inputMethodText();
     void completeOnDemand();
     void activeRowBand();
 
@@ -195,6 +196,23 @@ void TestCodeView::typingNarrowsTheList() {
     QTest::keyClick(view->completer()->popup(), Qt::Key_Escape);
     QVERIFY(!listShown());
     QCOMPARE(view->text(), QStringLiteral("alphabet alpine\nalpi"));
+}
+
+void TestCodeView::inputMethodText() {
+    load(QStringLiteral("alphabet alpine\n"), -1);
+    QTest::keyClicks(view, QStringLiteral("alp"));
+    QInputMethodEvent composing(QStringLiteral("h"), {});
+    QCoreApplication::sendEvent(view, &composing);
+    QVERIFY2(!view->completionTimer()->isActive(), "uncommitted text cancels the completion");
+    QTest::qWait(afterCompletionDelay);
+    QVERIFY(!listShown());
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("h"));
+    QCoreApplication::sendEvent(view, &committed);
+    QVERIFY(view->completionTimer()->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(listShown(), afterCompletionDelay);
+    QCOMPARE(offered(), QStringList{"alphabet"});
 }
 
 void TestCodeView::completeOnDemand() {
