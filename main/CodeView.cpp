@@ -17,6 +17,11 @@
 namespace {
 constexpr int completionDelayMs = 300;
 
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
+
 bool commandModifiers(Qt::KeyboardModifiers modifiers) {
     return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
@@ -87,6 +92,10 @@ void CodeView::paintEvent(QPaintEvent* event) {
 }
 
 void CodeView::keyPressEvent(QKeyEvent* event) {
+    if (isModifierKey(event->key())) { // holding Shift for a capital neither cancels nor closes
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
     completionTimer_->stop();
     const bool listShown = completer_->popup()->isVisible();
     const int key = event->key();

@@ -188,7 +188,7 @@ void TestCodeView::completionNeedsAWordKey() {
 }
 
 void TestCodeView::typingNarrowsTheList() {
-    load(QStringLiteral("alphabet alpine\n"), -1);
+    load(QStringLiteral("alphabet alpine alPine alPINE\n"), -1);
     QTest::keyClicks(view, QStringLiteral("alp"));
     QTRY_VERIFY_WITH_TIMEOUT(listShown(), afterCompletionDelay);
     QCOMPARE(offered(), (QStringList{"alphabet", "alpine"}));
@@ -197,7 +197,15 @@ void TestCodeView::typingNarrowsTheList() {
     QCOMPARE(offered(), QStringList{"alpine"});
     QTest::keyClick(view->completer()->popup(), Qt::Key_Escape);
     QVERIFY(!listShown());
-    QCOMPARE(view->text(), QStringLiteral("alphabet alpine\nalpi"));
+    QCOMPARE(view->text(), QStringLiteral("alphabet alpine alPine alPINE\nalpi"));
+
+    // A capital typed with Shift narrows too: the Shift press alone closes nothing.
+    QTest::keyClicks(view, QStringLiteral(" al"));
+    view->complete();
+    QCOMPARE(offered(), (QStringList{"alPINE", "alPine", "alphabet", "alpi", "alpine"}));
+    QTest::keyClick(view->completer()->popup(), 'P', Qt::ShiftModifier);
+    QVERIFY(listShown());
+    QCOMPARE(offered(), (QStringList{"alPINE", "alPine"}));
 }
 
 void TestCodeView::inputMethodText() {
