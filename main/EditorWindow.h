@@ -11,16 +11,18 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <optional>
 
 class CodeView;
+class ElidedLabel;
 class LineRuler;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
 class QWidget;
+class SyntaxColoring;
 
 // One open document: its page (shown by WindowFrame as a tab), its text view and gutter, the
 // find and folded-preview panels, the document's saved state, and the save and close flows.
@@ -38,7 +40,8 @@ public:
     // Views, built once at construction.
     CodeView* editor = nullptr;
     LineRuler* gutter = nullptr;
-    QLabel* status = nullptr;
+    QWidget* editorArea = nullptr;
+    ElidedLabel* status = nullptr;
     QLineEdit* query = nullptr;
     QLineEdit* replacement = nullptr;
     QCheckBox* caseBox = nullptr;
@@ -61,7 +64,9 @@ public:
     QString lastSearchKey;
     double fontSize = 13;
 
-    // Text differs from savedText under canonical equivalence.
+    // The editor's current text (LF line breaks), copied once per edit.
+    const QString& text() const;
+    // Text differs from savedText under canonical equivalence; decided once per edit.
     bool dirty() const;
     // Untitled, unchanged and empty: gives way to the first file opened.
     bool pristine() const;
@@ -83,12 +88,14 @@ public:
 
     // Re-colours the whole document now (cancelling a pending deferred one) and re-marks brackets.
     void recolor();
+    // Whether a deferred re-colouring is waiting for the pause after an edit.
+    bool recolorPending() const;
     // The single refresh of the status line, title and modified mark.
     void updateStatus(const std::optional<QString>& message = {});
     // The token colour in force, read from the preferences on every call.
     QColor color(Token token) const;
-    // How many times recolor() ran; lets tests see that edits coalesce.
-    int recolorCount() const { return recolorCount_; }
+    // Sets the formats of blocks not yet painted, as painting them would.
+    void applyColorsEverywhere();
 
     bool dark() const;
     bool wrap() const;
@@ -99,6 +106,15 @@ public:
     // +1 Zoom In, −1 Zoom Out, 0 Actual Size; this window only, no preference written.
     void zoom(double change);
     void windowDidResize();
+
+    // Longest text that is syntax-coloured.
+    static constexpr qsizetype colorLimit = 2'000'000;
+    // Re-colouring waits this long after the last edit.
+    static constexpr int recolorDelayMs = 120;
+
+signals:
+    // After every re-colouring.
+    void recolored();
 
 public slots:
     void showSearch();
@@ -116,7 +132,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildInterface();
+    void textDidChange();
+    void textViewDidChangeSelection();
+    void highlightBraces();
+    bool writeFile(const QString& path, const QByteArray& bytes);
+    void alert(const QString& message, const QString& informative);
+
     QPointer<QWidget> page_;
+    QWidget* findHost_ = nullptr;
     Language language_;
-    int recolorCount_ = 0;
+    QTimer* highlightWork_ = nullptr;
+    SyntaxColoring* coloring_ = nullptr;
+
+    // Edits counted since construction; keys the copies of the text and the dirty decision.
+    quint64 edits_ = 0;
+    mutable std::optional<quint64> textEdit_;
+    mutable QString text_;
+    mutable std::optional<quint64> dirtyEdit_;
+    std::array<quint64, 3> selectionSeen_{};
+    mutable bool dirty_ = false;
 };
