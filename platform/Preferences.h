@@ -16,10 +16,12 @@ public:
     // The stored value with its type, or an invalid QVariant when the key is absent.
     virtual QVariant value(const QString& key) const = 0;
     // Stores the value (its QVariant type decides the stored type) and persists at once.
+    // An invalid QVariant removes the key; a type the store cannot keep is logged and ignored.
     virtual void setValue(const QString& key, const QVariant& value) = 0;
     virtual void remove(const QString& key) = 0;
 
-    // Typed reads: absent, or stored with another type, gives no value.
+    // Typed reads: absent, or stored with another type, gives no value. real() also reads an
+    // integer, as a whole number is a valid floating-point setting.
     std::optional<bool> flag(const QString& key) const;
     std::optional<qint64> integer(const QString& key) const;
     std::optional<double> real(const QString& key) const;
@@ -31,6 +33,10 @@ public:
     static Preferences& shared();
     // Replaces the shared store; returns the previous one. Passing null restores the file store.
     static std::unique_ptr<Preferences> setShared(std::unique_ptr<Preferences> store);
+
+    // The value in the form every store hands back (bool, qint64, double, QString or
+    // QByteArray), or nothing when the type cannot be stored.
+    static std::optional<QVariant> storable(const QVariant& value);
 };
 
 // Keeps values in memory only; for tests.

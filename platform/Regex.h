@@ -33,8 +33,8 @@ public:
     static Result<Regex> compile(const QString& pattern, Options options);
     static Result<Regex> compile(const QString& pattern) { return compile(pattern, Options{}); }
 
-    // A backslash before every character that has a meaning in pattern syntax, so the text
-    // matches itself literally.
+    // A backslash before every character that has a meaning in pattern syntax (white space as
+    // \x{..}), so the text matches itself literally, also in free-spacing mode.
     static QString escapedPattern(const QString& literal);
     // Escapes '$' and '\' so the text stands for itself in a replacement template.
     static QString escapedTemplate(const QString& literal);
@@ -42,15 +42,20 @@ public:
     QString pattern() const;
     int groupCount() const;
 
-    // The first match starting at or after `from`, searching within `range` (whole text by default).
+    // The first match starting at or after `from`; the text before `from` still counts for
+    // anchors, \b and look-behind.
     std::optional<Match> firstMatch(const QString& text, qsizetype from = 0) const;
+    // Searches only inside `range`, whose bounds act as the text's start and end.
     std::optional<Match> firstMatch(const QString& text, TextRange range) const;
-    // All non-overlapping matches, left to right, within `range` (whole text by default).
+    // All non-overlapping matches, left to right, within `range` (whole text by default); after
+    // an empty match the search goes on one character later.
     QList<Match> matches(const QString& text) const;
     QList<Match> matches(const QString& text, TextRange range) const;
     bool hasMatch(const QString& text) const { return firstMatch(text).has_value(); }
 
-    // Expands `$n` and backslash escapes of a replacement template for one match.
+    // Expands a replacement template for one match: `$n` is group n (the longest existing group
+    // number of up to two digits; a missing or non-participating group gives nothing), and a
+    // backslash makes the next character literal.
     QString expandTemplate(const QString& text, const Match& match, const QString& replacementTemplate) const;
     // Every match replaced by its expanded template, in one pass.
     QString replaceAll(const QString& text, const QString& replacementTemplate, int* count = nullptr) const;
