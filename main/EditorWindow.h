@@ -1,0 +1,122 @@
+#pragma once
+
+#include "syntax/Language.h"
+#include "syntax/Token.h"
+#include "text/TextFile.h"
+#include "text/TextRange.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class CodeView;
+class LineRuler;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimer;
+class QWidget;
+
+// One open document: its page (shown by WindowFrame as a tab), its text view and gutter, the
+// find and folded-preview panels, the document's saved state, and the save and close flows.
+class EditorWindow : public QObject {
+    Q_OBJECT
+public:
+    explicit EditorWindow(std::optional<QString> url = {}, TextFile file = TextFile(),
+                          std::optional<QByteArray> bytes = {},
+                          QString untitledName = QStringLiteral("Untitled"));
+    ~EditorWindow() override;
+
+    // The document's page; its windowTitle is fileName() + "[*]", its windowModified dirty().
+    QWidget* window() const;
+
+    // Views, built once at construction.
+    CodeView* editor = nullptr;
+    LineRuler* gutter = nullptr;
+    QLabel* status = nullptr;
+    QLineEdit* query = nullptr;
+    QLineEdit* replacement = nullptr;
+    QCheckBox* caseBox = nullptr;
+    QCheckBox* regexBox = nullptr;
+    QWidget* searchPanel = nullptr;
+    QWidget* foldPanel = nullptr;
+    QPlainTextEdit* foldText = nullptr;
+
+    // Document state.
+    const QString untitledName;
+    // Normalised absolute path with symbolic links resolved; absent for an untitled document.
+    std::optional<QString> url;
+    // Only its newline style and byte-order mark are used after creation: every save uses them.
+    TextFile file;
+    QString savedText;
+    // Exactly the bytes last read from or written to `url`; the baseline of the outside-change check.
+    std::optional<QByteArray> savedBytes;
+
+    std::optional<TextRange> lastSearchRange;
+    QString lastSearchKey;
+    double fontSize = 13;
+
+    // Text differs from savedText under canonical equivalence.
+    bool dirty() const;
+    // Untitled, unchanged and empty: gives way to the first file opened.
+    bool pristine() const;
+    QString fileName() const;
+    bool isFolded() const;
+
+    const Language& language() const;
+    // Leaves the folded preview, re-colours at once and refreshes the status line.
+    void setLanguage(const Language& language);
+
+    // Save (as = false) or Save As… (as = true); false when cancelled, refused or failed.
+    bool save(bool as);
+    // True when the document may close: clean, saved now, or the changes discarded.
+    bool confirmClose();
+    bool windowShouldClose();
+    // Stores the frame under "windowFrame" and leaves the registry.
+    void windowWillClose();
+    void ensureTabBarVisible();
+
+    // Re-colours the whole document now (cancelling a pending deferred one) and re-marks brackets.
+    void recolor();
+    // The single refresh of the status line, title and modified mark.
+    void updateStatus(const std::optional<QString>& message = {});
+    // The token colour in force, read from the preferences on every call.
+    QColor color(Token token) const;
+    // How many times recolor() ran; lets tests see that edits coalesce.
+    int recolorCount() const { return recolorCount_; }
+
+    bool dark() const;
+    bool wrap() const;
+    QFont editorFont() const;
+    void applyPreferences();
+    void loadFontPreference();
+    void applyFont();
+    // +1 Zoom In, −1 Zoom Out, 0 Actual Size; this window only, no preference written.
+    void zoom(double change);
+    void windowDidResize();
+
+public slots:
+    void showSearch();
+    void hideSearch();
+    void findNext();
+    void findPrevious();
+    void replaceOne();
+    void replaceAll();
+    // Leaves the folded preview; nothing when it is not showing.
+    void unfold();
+    void unfoldAction();
+    void newWindowForTab();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> page_;
+    Language language_;
+    int recolorCount_ = 0;
+};
