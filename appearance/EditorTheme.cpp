@@ -1,6 +1,5 @@
 #include "appearance/EditorTheme.h"
 
-#include <QMetaType>
 #include <cmath>
 
 EditorTheme::EditorTheme(QString themeName, bool isDarkTheme, Color backgroundColor, Color foregroundColor,
@@ -98,45 +97,21 @@ EditorTheme::AdaptiveInterface EditorTheme::adaptiveInterface(bool dark) {
 }
 
 namespace {
-// A stored colour: an integer or floating-point number, taken as an unsigned 32-bit value.
-// Flags, text and data are not numbers, and neither is a non-finite or out-of-range real.
+// A stored colour: any number, taken as an unsigned 32-bit value. Flags, text and data are not
+// numbers, and neither is a real that is not finite or has no 64-bit integer part.
 std::optional<quint32> storedColor(const Preferences& prefs, const QString& key) {
-    const QVariant value = prefs.value(key);
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return quint32(value.toULongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double real = value.toDouble();
-        if (!std::isfinite(real) || std::fabs(real) >= 9.2e18)
-            return std::nullopt;
-        return quint32(qint64(real));
-    }
-    default:
+    if (const auto integer = prefs.integer(key))
+        return quint32(*integer);
+    const auto real = prefs.real(key);
+    if (!real || !std::isfinite(*real) || std::fabs(*real) >= 9.2e18)
         return std::nullopt;
-    }
-}
-
-std::optional<bool> storedFlag(const Preferences& prefs, const QString& key) {
-    const QVariant value = prefs.value(key);
-    if (value.typeId() != QMetaType::Bool)
-        return std::nullopt;
-    return value.toBool();
+    return quint32(qint64(*real));
 }
 } // namespace
 
 QString EditorTheme::selectedName(const Preferences& prefs) {
-    const QVariant stored = prefs.value(QStringLiteral("syntaxTheme"));
-    if (stored.typeId() == QMetaType::QString && names().contains(stored.toString(), Qt::CaseSensitive))
-        return stored.toString();
-    return QStringLiteral("Classic");
+    const QString stored = prefs.text(QStringLiteral("syntaxTheme")).value_or(QString());
+    return names().contains(stored, Qt::CaseSensitive) ? stored : QStringLiteral("Classic");
 }
 
 std::optional<EditorTheme> EditorTheme::selected(const Preferences& prefs) {
@@ -150,11 +125,11 @@ std::optional<EditorTheme> EditorTheme::selected(const Preferences& prefs) {
 bool EditorTheme::isDark(const Preferences& prefs) {
     if (const auto theme = selected(prefs))
         return theme->dark;
-    return storedFlag(prefs, QStringLiteral("darkEditor")).value_or(false);
+    return prefs.flag(QStringLiteral("darkEditor")).value_or(false);
 }
 
 bool EditorTheme::activeLineEnabled(const Preferences& prefs) {
-    return storedFlag(prefs, QStringLiteral("activeLineEnabled")).value_or(true);
+    return prefs.flag(QStringLiteral("activeLineEnabled")).value_or(true);
 }
 
 Color EditorTheme::activeLineColor(const Preferences& prefs) {

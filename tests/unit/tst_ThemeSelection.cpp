@@ -4,17 +4,13 @@
 #include <QtTest>
 
 namespace {
-// A store that answers from a map, so each case starts from exactly the values it names.
-class Store : public Preferences {
-public:
-    Store(const QVariantMap& initial = {}) : values_(initial) {}
-    QVariant value(const QString& key) const override { return values_.value(key); }
-    void setValue(const QString& key, const QVariant& value) override { values_.insert(key, value); }
-    void remove(const QString& key) override { values_.remove(key); }
-
-private:
-    QVariantMap values_;
-};
+// Each case starts from exactly the values it names.
+std::unique_ptr<Preferences> store(const QVariantMap& values = {}) {
+    auto prefs = std::make_unique<MemoryPreferences>();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        prefs->setValue(it.key(), it.value());
+    return prefs;
+}
 
 const QString theme = QStringLiteral("syntaxTheme");
 const QString darkEditor = QStringLiteral("darkEditor");
@@ -27,15 +23,15 @@ class TestThemeSelection : public QObject {
     Q_OBJECT
 private slots:
     void emptyStore() {
-        const Store prefs;
-        QCOMPARE(EditorTheme::selectedName(prefs), QStringLiteral("Classic"));
-        QVERIFY(!EditorTheme::selected(prefs).has_value());
-        QVERIFY(!EditorTheme::isDark(prefs));
-        QVERIFY(EditorTheme::activeLineEnabled(prefs));
-        QCOMPARE(EditorTheme::activeLineColor(prefs), EditorTheme::rgb(0xE4EFFC));
-        QCOMPARE(EditorTheme::tokenColor(Token::keyword, prefs), Color::packed(0x7137A5, Color::Space::calibratedRGB));
-        QCOMPARE(EditorTheme::overrideKey(Token::keyword, prefs), QStringLiteral("syntaxColor.light.keyword"));
-        QCOMPARE(EditorTheme::textColor(prefs), Color::calibratedWhite(0.12));
+        const auto prefs = store();
+        QCOMPARE(EditorTheme::selectedName(*prefs), QStringLiteral("Classic"));
+        QVERIFY(!EditorTheme::selected(*prefs).has_value());
+        QVERIFY(!EditorTheme::isDark(*prefs));
+        QVERIFY(EditorTheme::activeLineEnabled(*prefs));
+        QCOMPARE(EditorTheme::activeLineColor(*prefs), EditorTheme::rgb(0xE4EFFC));
+        QCOMPARE(EditorTheme::tokenColor(Token::keyword, *prefs), Color::packed(0x7137A5, Color::Space::calibratedRGB));
+        QCOMPARE(EditorTheme::overrideKey(Token::keyword, *prefs), QStringLiteral("syntaxColor.light.keyword"));
+        QCOMPARE(EditorTheme::textColor(*prefs), Color::calibratedWhite(0.12));
         QCOMPARE(EditorTheme::activeLineColorKey(), activeLine);
     }
 
@@ -55,9 +51,9 @@ private slots:
     void selectedName() {
         QFETCH(QVariant, stored);
         QFETCH(QString, expected);
-        const Store prefs({{theme, stored}});
-        QCOMPARE(EditorTheme::selectedName(prefs), expected);
-        const auto selected = EditorTheme::selected(prefs);
+        const auto prefs = store({{theme, stored}});
+        QCOMPARE(EditorTheme::selectedName(*prefs), expected);
+        const auto selected = EditorTheme::selected(*prefs);
         const bool adaptive = expected == QLatin1String("Classic") || expected == QLatin1String("Studio");
         QCOMPARE(selected.has_value(), !adaptive);
         if (selected)
@@ -80,11 +76,11 @@ private slots:
         QFETCH(bool, darkEditor);
         QFETCH(bool, dark);
         QFETCH(quint32, row);
-        const Store prefs({{theme, name}, {::darkEditor, darkEditor}});
-        QCOMPARE(EditorTheme::isDark(prefs), dark);
-        QCOMPARE(EditorTheme::activeLineColor(prefs), EditorTheme::rgb(row));
-        QCOMPARE(EditorTheme::overrideKey(Token::op, prefs), QStringLiteral("syntaxColor.") + name + QStringLiteral(".operator"));
-        QCOMPARE(EditorTheme::textColor(prefs), EditorTheme::selected(prefs)->foreground);
+        const auto prefs = store({{theme, name}, {::darkEditor, darkEditor}});
+        QCOMPARE(EditorTheme::isDark(*prefs), dark);
+        QCOMPARE(EditorTheme::activeLineColor(*prefs), EditorTheme::rgb(row));
+        QCOMPARE(EditorTheme::overrideKey(Token::op, *prefs), QStringLiteral("syntaxColor.") + name + QStringLiteral(".operator"));
+        QCOMPARE(EditorTheme::textColor(*prefs), EditorTheme::selected(*prefs)->foreground);
     }
 
     void darkEditorMustBeAFlag_data() {
@@ -99,11 +95,11 @@ private slots:
     void darkEditorMustBeAFlag() {
         QFETCH(QVariant, stored);
         QFETCH(bool, dark);
-        const Store prefs({{darkEditor, stored}});
-        QCOMPARE(EditorTheme::isDark(prefs), dark);
-        QCOMPARE(EditorTheme::overrideKey(Token::string, prefs),
+        const auto prefs = store({{darkEditor, stored}});
+        QCOMPARE(EditorTheme::isDark(*prefs), dark);
+        QCOMPARE(EditorTheme::overrideKey(Token::string, *prefs),
                  dark ? QStringLiteral("syntaxColor.dark.string") : QStringLiteral("syntaxColor.light.string"));
-        QCOMPARE(EditorTheme::textColor(prefs), Color::calibratedWhite(dark ? 0.92 : 0.12));
+        QCOMPARE(EditorTheme::textColor(*prefs), Color::calibratedWhite(dark ? 0.92 : 0.12));
     }
 
     void activeLineEnabled_data() {
@@ -119,10 +115,10 @@ private slots:
     void activeLineEnabled() {
         QFETCH(QVariant, stored);
         QFETCH(bool, enabled);
-        Store prefs;
+        auto prefs = store();
         if (stored.isValid())
-            prefs.setValue(QStringLiteral("activeLineEnabled"), stored);
-        QCOMPARE(EditorTheme::activeLineEnabled(prefs), enabled);
+            prefs->setValue(QStringLiteral("activeLineEnabled"), stored);
+        QCOMPARE(EditorTheme::activeLineEnabled(*prefs), enabled);
     }
 
     void activeLineColor_data() {
@@ -146,10 +142,10 @@ private slots:
         QFETCH(bool, darkEditor);
         QFETCH(QVariant, stored);
         QFETCH(quint32, expected);
-        Store prefs({{theme, name}, {::darkEditor, darkEditor}});
+        const auto prefs = store({{theme, name}, {::darkEditor, darkEditor}});
         if (stored.isValid())
-            prefs.setValue(activeLine, stored);
-        QCOMPARE(EditorTheme::activeLineColor(prefs), EditorTheme::rgb(expected));
+            prefs->setValue(activeLine, stored);
+        QCOMPARE(EditorTheme::activeLineColor(*prefs), EditorTheme::rgb(expected));
     }
 
     // Every kind of both adaptive palettes, in both variants, drawn in calibrated RGB.
@@ -177,7 +173,7 @@ private slots:
         QFETCH(quint32, studioLight);
         QFETCH(quint32, studioDark);
         const auto colorUnder = [&](const char* name, bool dark) {
-            return EditorTheme::tokenColor(token, Store({{theme, QString::fromLatin1(name)}, {darkEditor, dark}}));
+            return EditorTheme::tokenColor(token, *store({{theme, QString::fromLatin1(name)}, {darkEditor, dark}}));
         };
         const auto calibrated = [](quint32 v) { return Color::packed(v, Color::Space::calibratedRGB); };
         QCOMPARE(colorUnder("Classic", false), calibrated(classicLight));
@@ -189,24 +185,24 @@ private slots:
 
     // "Classic" and "Studio" share one override per variant; presets keep their own.
     void overrides() {
-        Store prefs({{theme, QStringLiteral("Studio")}, {darkEditor, true}});
-        QCOMPARE(EditorTheme::tokenColor(Token::keyword, prefs), Color::packed(0xC586C0, Color::Space::calibratedRGB));
+        const auto prefs = store({{theme, QStringLiteral("Studio")}, {darkEditor, true}});
+        QCOMPARE(EditorTheme::tokenColor(Token::keyword, *prefs), Color::packed(0xC586C0, Color::Space::calibratedRGB));
 
-        prefs.setValue(QStringLiteral("syntaxColor.dark.keyword"), number(0xFF00FF00));
+        prefs->setValue(QStringLiteral("syntaxColor.dark.keyword"), number(0xFF00FF00));
         const Color overridden = Color::packed(0x00FF00, Color::Space::calibratedRGB);
-        QCOMPARE(EditorTheme::tokenColor(Token::keyword, prefs), overridden);
-        prefs.setValue(theme, QStringLiteral("Classic"));
-        QCOMPARE(EditorTheme::tokenColor(Token::keyword, prefs), overridden);
-        QCOMPARE(EditorTheme::tokenColor(Token::string, prefs), Color::packed(0xF0A5A0, Color::Space::calibratedRGB));
-        prefs.setValue(darkEditor, false);
-        QCOMPARE(EditorTheme::tokenColor(Token::keyword, prefs), Color::packed(0x7137A5, Color::Space::calibratedRGB));
+        QCOMPARE(EditorTheme::tokenColor(Token::keyword, *prefs), overridden);
+        prefs->setValue(theme, QStringLiteral("Classic"));
+        QCOMPARE(EditorTheme::tokenColor(Token::keyword, *prefs), overridden);
+        QCOMPARE(EditorTheme::tokenColor(Token::string, *prefs), Color::packed(0xF0A5A0, Color::Space::calibratedRGB));
+        prefs->setValue(darkEditor, false);
+        QCOMPARE(EditorTheme::tokenColor(Token::keyword, *prefs), Color::packed(0x7137A5, Color::Space::calibratedRGB));
 
-        prefs.setValue(theme, QStringLiteral("Nord"));
-        QCOMPARE(EditorTheme::tokenColor(Token::keyword, prefs), EditorTheme::rgb(0x81A1C1));
-        prefs.setValue(QStringLiteral("syntaxColor.Nord.keyword"), number(0x102030));
-        QCOMPARE(EditorTheme::tokenColor(Token::keyword, prefs), EditorTheme::rgb(0x102030));
-        prefs.setValue(QStringLiteral("syntaxColor.Nord.keyword"), QStringLiteral("#102030"));
-        QCOMPARE(EditorTheme::tokenColor(Token::keyword, prefs), EditorTheme::rgb(0x81A1C1));
+        prefs->setValue(theme, QStringLiteral("Nord"));
+        QCOMPARE(EditorTheme::tokenColor(Token::keyword, *prefs), EditorTheme::rgb(0x81A1C1));
+        prefs->setValue(QStringLiteral("syntaxColor.Nord.keyword"), number(0x102030));
+        QCOMPARE(EditorTheme::tokenColor(Token::keyword, *prefs), EditorTheme::rgb(0x102030));
+        prefs->setValue(QStringLiteral("syntaxColor.Nord.keyword"), QStringLiteral("#102030"));
+        QCOMPARE(EditorTheme::tokenColor(Token::keyword, *prefs), EditorTheme::rgb(0x81A1C1));
     }
 };
 

@@ -1,0 +1,65 @@
+#include "text/LineIndex.h"
+
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+LineIndex::LineIndex(const QString& text) {
+    const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = begin + text.size();
+    // Written through a raw pointer into a list grown by doubling: appending one by one costs
+    // more than the scan itself on large texts.
+    starts.resize(qMax<qsizetype>(64, text.size() / 32));
+    qint64* out = starts.data() + 1;
+    qint64* limit = starts.data() + starts.size();
+    auto append = [&](qint64 start) {
+        if (out == limit) {
+            const qsizetype used = out - starts.data();
+            starts.resize(used * 2);
+            out = starts.data() + used;
+            limit = starts.data() + starts.size();
+        }
+        *out++ = start;
+    };
+    const char16_t* p = begin;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16('\n');
+    while (end - p >= 32) {
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf);
+        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)), lf);
+        const __m128i c = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), lf);
+        const __m128i d = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24)), lf);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) {
+            // One bit per unit: the packed compares of 16 units each.
+            const quint32 mask = quint32(_mm_movemask_epi8(_mm_packs_epi16(a, b))) |
+                                 quint32(_mm_movemask_epi8(_mm_packs_epi16(c, d))) << 16;
+            for (quint32 bits = mask; bits; bits &= bits - 1)
+                append(p - begin + std::countr_zero(bits) + 1);
+        }
+        p += 32;
+    }
+#endif
+    for (; p != end; ++p)
+        if (*p == u'\n')
+            append(p - begin + 1);
+    starts.resize(out - starts.data());
+    if (starts.capacity() - starts.size() > starts.size() / 4 + 64)
+        starts.squeeze();
+}
+
+qsizetype LineIndex::line(qint64 offset) const {
+    if (starts.size() < 2)
+        return 0;
+    qsizetype lo = 0;
+    qsizetype hi = starts.size();
+    while (lo + 1 < hi) {
+        const qsizetype mid = (lo + hi) / 2;
+        if (offset >= starts[mid])
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
