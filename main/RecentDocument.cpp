@@ -1,3 +1,5 @@
 #include "main/RecentDocument.h"
 
-void RecentDocument::note(const QString& path) { Q_UNUSED(path); }
+#include "platform/RecentDocuments.h"
+
+void RecentDocument::note(const QString& path) { RecentDocuments().add(path); }
