@@ -164,7 +164,9 @@ void WindowFrame::bringToFront(QWidget* page) {
         showNormal();
     else
         show();
-    raise();
+    // The offscreen platform (tests) has no stacking order and warns on every raise.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
     activateWindow();
     noteActive();
 }
