@@ -125,6 +125,11 @@ public slots:
     void replaceAll();
     // Leaves the folded preview; nothing when it is not showing.
     void unfold();
+    void selectLine();
+    void goToLine();
+    void navigateSymbols();
+    // The folded preview with the block at the caret (all = false) or every block collapsed.
+    void fold(bool all);
     void unfoldAction();
     void newWindowForTab();
 
