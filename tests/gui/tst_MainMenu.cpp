@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -248,8 +249,11 @@ private slots:
         if (scene != QLatin1String("none")) {
             EditorWindow* document = app->create();
             QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->window())));
-            if (scene == QLatin1String("dialog"))
-                panel = showPanel(WindowFrame::of(document->window()));
+            if (scene == QLatin1String("dialog")) {
+                showPanel(WindowFrame::of(document->window()), panel);
+                if (QTest::currentTestFailed())
+                    return;
+            }
         }
         QMenu scratch;
         QAction* item = app->addMenuItem(&scratch, QStringLiteral("item"), action, represented);
@@ -394,7 +398,9 @@ private slots:
             document->showSearch();
             target = document->query;
         } else if (focus == QLatin1String("panel")) {
-            panel = showPanel(frame);
+            showPanel(frame, panel);
+            if (QTest::currentTestFailed())
+                return;
             target = panel.get();
         }
         QTest::keyClick(target, key.key(), key.keyboardModifiers());
@@ -482,13 +488,12 @@ private slots:
 
 private:
     // A non-modal panel of the editor window (as the font and colour panels are), made active.
-    static std::unique_ptr<QDialog> showPanel(WindowFrame* frame) {
-        auto panel = std::make_unique<QDialog>(frame);
+    static void showPanel(WindowFrame* frame, std::unique_ptr<QDialog>& panel) {
+        panel = std::make_unique<QDialog>(frame);
         panel->show();
-        panel->activateWindow();
-        if (!QTest::qWaitForWindowActive(panel.get()))
-            qWarning("panel did not become active");
-        return panel;
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        panel->windowHandle()->requestActivate();
+        QTRY_COMPARE(QApplication::activeWindow(), panel.get());
     }
 
     QTemporaryDir temp;
