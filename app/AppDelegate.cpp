@@ -198,6 +198,7 @@ void AppDelegate::makeInitialBlank() {
 }
 
 void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments) {
+    buildMenus();
     for (const QString& path : fileArguments(arguments))
         open(path);
     if (documents_.isEmpty())

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "app/MainMenu.h"
 #include "main/DocumentRegistry.h"
 #include "text/TextFile.h"
 
 #include <QByteArray>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
+#include <memory>
 #include <optional>
 
 class EditorWindow;
+class QAction;
 class WindowFrame;
 
 // The application: starts up, keeps the ordered registry of open documents, decides which one is
@@ -65,6 +70,66 @@ public:
     // working directory (a file:// URI as its path), in order.
     static QStringList fileArguments(const QStringList& arguments);
 
+    // The menu bar, built on the first call and shown by every frame.
+    void buildMenus();
+    MainMenu* mainMenu() const;
+    // An item whose command the application carries out: the item's objectName names the command
+    // ("save", "chooseTheme"), its data is the represented object (a name or a recent file's path).
+    QAction* addMenuItem(QMenu* menu, const QString& title, const QString& action,
+                         const QVariant& represented = {});
+    // Carries out the command of an item made by addMenuItem.
+    void perform(const QAction* item);
+    // Whether the item is enabled now; sets the check mark of the items that carry one.
+    bool validateMenuItem(QAction* item) const;
+    // Refills the Open Recent submenu from the recent-documents list as it opens.
+    void menuNeedsUpdate(QMenu* menu);
+    void about();
+
+    // Commands of the current document; each does nothing when there is none.
+    void save();
+    void saveAs();
+    // Closes the current tab as its close button does, asking to save a modified document.
+    void closeTab();
+    void selectLine();
+    // Leaves the folded preview first, then offers completions in the editor.
+    void completeWord();
+    void find();
+    void next();
+    void previous();
+    void goToLine();
+    void goToSymbol();
+    void foldCurrent();
+    void foldAll();
+    void unfoldAll();
+
+    // Appearance commands: each writes a preference and has every open window re-apply it
+    // (zoom changes the current window only).
+    void toggleDark();
+    void toggleWrap();
+    void zoomIn();
+    void zoomOut();
+    void resetZoom();
+    void chooseFont();
+    void resetEditorFont();
+    void chooseTheme(const QString& name);
+    void toggleActiveLine();
+    void chooseActiveLineColor();
+    void resetActiveLineColor();
+    void chooseSyntaxColor(const QString& kind);
+    void resetSyntaxColors();
+
+    // Language commands and the Syntax menu.
+    void chooseLanguage(const QString& name);
+    void detectLanguage();
+    void importLanguage();
+    void removeCustomLanguages();
+    void rebuildSyntaxMenu();
+
+    // The Syntax submenu; the menu bar owns it.
+    QPointer<QMenu> syntaxMenu;
+    // The preference key the colour panel is editing; none while panel changes are to be ignored.
+    std::optional<QString> syntaxColorKey;
+
 private:
     void bringToFront(EditorWindow* document);
     void place(WindowFrame* frame) const;
@@ -75,4 +140,5 @@ private:
     QPointer<EditorWindow> initialBlank_;
     qint64 untitledCount_ = 0;
     bool quitsAfterLastWindowClosed_ = true;
+    std::unique_ptr<MainMenu> mainMenu_;
 };

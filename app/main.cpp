@@ -1,14 +1,15 @@
 #include "app/AppDelegate.h"
-#include "app/ProvisionalMenu.h"
 #include "platform/widgets/SingleInstance.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSessionManager>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelpad"));
     QApplication::setDesktopFileName(QStringLiteral("net.ostbrook.Kelpad"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kelpad.svg")));
     // The delegate decides: it quits once the last document's window has gone.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -20,7 +21,6 @@ int main(int argc, char** argv) {
         return 0;
 
     AppDelegate delegate;
-    ProvisionalMenu menu(&delegate);
     QObject::connect(&instance, &SingleInstance::filesReceived, &delegate, &AppDelegate::openHandedOver);
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &AppDelegate::applicationShouldHandleReopen);
     QObject::connect(&instance, &SingleInstance::newWindowRequested, &delegate, &AppDelegate::newWindow);
