@@ -1,0 +1,190 @@
+#include "main/CodeView.h"
+
+#include "appearance/EditorTheme.h"
+#include "text/EditingRules.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+namespace {
+constexpr int completionDelayMs = 300;
+
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
+
+bool commandModifiers(Qt::KeyboardModifiers modifiers) {
+    return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+} // namespace
+
+CodeView::CodeView(QWidget* parent) : QPlainTextEdit(parent) {
+    completionTimer_ = new QTimer(this);
+    completionTimer_->setSingleShot(true);
+    completionTimer_->setInterval(completionDelayMs);
+    connect(completionTimer_, &QTimer::timeout, this, &CodeView::completeAutomatically);
+
+    completionModel_ = new QStringListModel(this);
+    completer_ = new QCompleter(completionModel_, this);
+    completer_->setWidget(this);
+    // The list is computed here (with its own case rules), so the completer must not filter it.
+    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, &CodeView::insertCompletion);
+
+    // The band follows the selection's start, which QPlainTextEdit alone would not repaint.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(this, &QPlainTextEdit::selectionChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+QString CodeView::text() const {
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    return raw;
+}
+
+QRect CodeView::activeRowRect() const {
+    if (!EditorTheme::activeLineEnabled())
+        return {};
+    const int loc = std::min(textCursor().selectionStart(), document()->characterCount() - 1);
+    const QTextBlock block = document()->findBlock(loc);
+    if (!block.isValid())
+        return {};
+    // Walk down from the first visible block, as QPlainTextEdit paints, so that a caret far
+    // outside the viewport costs at most one screenful of blocks.
+    const QTextBlock first = firstVisibleBlock();
+    if (!first.isValid() || block.blockNumber() < first.blockNumber())
+        return {};
+    qreal blockTop = blockBoundingGeometry(first).translated(contentOffset()).top();
+    for (QTextBlock above = first; above != block; above = above.next()) {
+        if (blockTop > viewport()->height())
+            return {};
+        blockTop += blockBoundingRect(above).height();
+    }
+    if (blockTop > viewport()->height())
+        return {};
+    blockBoundingRect(block); // lays the block out when it has not been yet
+    const QTextLayout* layout = block.layout();
+    QTextLine row = layout ? layout->lineForTextPosition(loc - block.position()) : QTextLine();
+    if (!row.isValid() && layout && layout->lineCount() > 0)
+        row = layout->lineAt(layout->lineCount() - 1);
+    const qreal top = blockTop + (row.isValid() ? row.y() : 0);
+    const qreal height = row.isValid() ? row.height() : QFontMetricsF(font()).height();
+    return QRectF(0, top, viewport()->width(), height).toAlignedRect();
+}
+
+void CodeView::paintEvent(QPaintEvent* event) {
+    // Painted before the text so that text, selection and caret lie over the band.
+    const QRect band = activeRowRect() & event->rect();
+    if (!band.isEmpty()) {
+        QPainter painter(viewport());
+        painter.fillRect(band, EditorTheme::activeLineColor().toQColor());
+    }
+    QPlainTextEdit::paintEvent(event);
+}
+
+void CodeView::keyPressEvent(QKeyEvent* event) {
+    if (isModifierKey(event->key())) { // holding Shift for a capital neither cancels nor closes
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    completionTimer_->stop();
+    const bool listShown = completer_->popup()->isVisible();
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (listShown && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                      key == Qt::Key_Backtab || key == Qt::Key_Escape)) {
+        event->ignore(); // the completer chooses or dismisses
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !commandModifiers(modifiers)) {
+        insertNewline();
+    } else if (key == Qt::Key_Tab && !(modifiers & ~Qt::KeypadModifier)) {
+        insertTab();
+    } else if (key == Qt::Key_Space && (modifiers & Qt::ControlModifier)) {
+        complete();
+        return;
+    } else {
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+    const bool wordKey = !commandModifiers(modifiers) && EditingRules::isWordKey(event->text());
+    if (listShown) {
+        // Typing on narrows the list already shown; anything else closes it.
+        if (!wordKey || !showCompletions(0))
+            completer_->popup()->hide();
+    } else if (wordKey) {
+        scheduleCompletion();
+    }
+}
+
+void CodeView::inputMethodEvent(QInputMethodEvent* event) {
+    completionTimer_->stop();
+    QPlainTextEdit::inputMethodEvent(event);
+    if (event->preeditString().isEmpty() && EditingRules::isWordKey(event->commitString()))
+        scheduleCompletion();
+}
+
+void CodeView::insertNewline() {
+    const QTextCursor cursor = textCursor();
+    textCursor().insertText(EditingRules::newlineInsertion(text(), cursor.selectionStart(), language));
+    ensureCursorVisible();
+}
+
+void CodeView::insertTab() {
+    const QTextCursor cursor = textCursor();
+    textCursor().insertText(EditingRules::tabInsertion(text(), cursor.selectionStart(), language));
+    ensureCursorVisible();
+}
+
+void CodeView::scheduleCompletion() { completionTimer_->start(); }
+
+void CodeView::completeAutomatically() {
+    if (window()->focusWidget() != this || textCursor().hasSelection())
+        return;
+    const QTextLayout* layout = textCursor().block().layout();
+    if (layout && !layout->preeditAreaText().isEmpty())
+        return;
+    showCompletions(EditingRules::automaticMinimum);
+}
+
+void CodeView::complete() {
+    completionTimer_->stop();
+    if (!showCompletions(0))
+        QApplication::beep();
+}
+
+bool CodeView::showCompletions(qsizetype longerThan) {
+    const QString all = text();
+    const TextRange partial = EditingRules::partialWordRange(all, textCursor().selectionStart());
+    if (partial.length <= longerThan)
+        return false;
+    const QStringList candidates = EditingRules::completions(all, partial, language);
+    if (candidates.isEmpty())
+        return false;
+    completionRange_ = partial;
+    completionModel_->setStringList(candidates);
+    QAbstractItemView* popup = completer_->popup();
+    QRect place = cursorRect().translated(viewport()->geometry().topLeft());
+    place.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width() + 8);
+    completer_->complete(place);
+    popup->setCurrentIndex(completer_->completionModel()->index(0, 0));
+    return true;
+}
+
+void CodeView::insertCompletion(const QString& word) {
+    QTextCursor cursor = textCursor();
+    const int end = std::max(cursor.selectionEnd(), int(completionRange_.end()));
+    cursor.setPosition(int(completionRange_.location));
+    cursor.setPosition(std::min(end, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    cursor.insertText(word);
+    setTextCursor(cursor);
+}

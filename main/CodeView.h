@@ -1,0 +1,65 @@
+#pragma once
+
+#include "syntax/Language.h"
+#include "text/TextRange.h"
+
+#include <QPlainTextEdit>
+
+class QCompleter;
+class QStringListModel;
+class QTimer;
+
+// The editing surface of a document: a plain-text view that paints the row of the insertion
+// point, indents new lines, turns Tab into spaces and offers word completion. The window sets
+// `language`; everything else (undo, selection, scrolling, input methods) is QPlainTextEdit's.
+class CodeView : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit CodeView(QWidget* parent = nullptr);
+
+    // Decides the ":" indentation rule, the Tab rule, the keywords offered and whether
+    // completion ignores case. The window assigns it whenever the document's language changes.
+    Language language = Language::plain();
+
+    // The text with LF line breaks and every other character as typed (toPlainText() would
+    // turn no-break spaces into spaces). Offsets are the view's cursor positions.
+    QString text() const;
+
+    // Where the active-row band is painted, in viewport coordinates; empty when the preference
+    // turns it off. Its colour and that preference are read from the theme model at each paint,
+    // so a changed preference needs only viewport()->update().
+    QRect activeRowRect() const;
+
+    // The completion popup (its popup() lists the candidates offered, the first preselected).
+    QCompleter* completer() const { return completer_; }
+    // The pending automatic completion; inactive when none is pending.
+    const QTimer* completionTimer() const { return completionTimer_; }
+
+    // The rules behind Return, Tab and completion are EditingRules (text/), shared with kelpad-cli.
+
+public slots:
+    // Offers the completion list for the word fragment before the insertion point ("Complete
+    // Word"); beeps when there is nothing to offer.
+    void complete();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class LineRuler;
+
+    void insertNewline();
+    void insertTab();
+    void scheduleCompletion();
+    void completeAutomatically();
+    // Shows the list when the fragment before the caret is longer than `longerThan`.
+    bool showCompletions(qsizetype longerThan);
+    void insertCompletion(const QString& word);
+
+    QTimer* completionTimer_ = nullptr;
+    QCompleter* completer_ = nullptr;
+    QStringListModel* completionModel_ = nullptr;
+    TextRange completionRange_;
+};

@@ -1,0 +1,268 @@
+#include "main/EditorWindow.h"
+
+#include "appearance/EditorTheme.h"
+#include "main/BracketMatch.h"
+#include "main/CanonicalText.h"
+#include "main/CodeView.h"
+#include "main/DocumentRegistry.h"
+#include "main/ElidedLabel.h"
+#include "main/LineRuler.h"
+#include "main/StatusText.h"
+#include "main/SyntaxColoring.h"
+#include "platform/widgets/WindowFrame.h"
+
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTimer>
+
+namespace {
+// Bracket marks: the system orange and red of the platform the editor first ran on.
+QColor matchedBracketColor() {
+    QColor color(255, 149, 0);
+    color.setAlphaF(0.5);
+    return color;
+}
+
+QColor unmatchedBracketColor() {
+    QColor color(255, 59, 48);
+    color.setAlphaF(0.45);
+    return color;
+}
+
+QTextEdit::ExtraSelection bracketMark(QTextDocument* document, qsizetype position, const QColor& color) {
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(document);
+    mark.cursor.setPosition(int(position));
+    mark.cursor.setPosition(int(position + 1), QTextCursor::KeepAnchor);
+    mark.format.setBackground(color);
+    return mark;
+}
+} // namespace
+
+EditorWindow::EditorWindow(std::optional<QString> url, TextFile file, std::optional<QByteArray> bytes,
+                           QString untitledName)
+    : untitledName(std::move(untitledName)), url(std::move(url)), file(std::move(file)),
+      savedBytes(std::move(bytes)) {
+    savedText = this->file.text;
+    language_ = Language::detect(this->url.value_or(QString()), savedText);
+
+    highlightWork_ = new QTimer(this);
+    highlightWork_->setSingleShot(true);
+    highlightWork_->setInterval(recolorDelayMs);
+    connect(highlightWork_, &QTimer::timeout, this, &EditorWindow::recolor);
+
+    page_ = new QWidget;
+    page_->resize(1050, 700);
+    page_->setMinimumSize(550, 320);
+    editor = new CodeView;
+    gutter = new LineRuler(editor);
+    editor->language = language_;
+    editor->setUndoRedoEnabled(true);
+    editor->setReadOnly(false);
+    editor->setTabChangesFocus(false);
+    editor->setFrameShape(QFrame::NoFrame);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Qt spaces text from every edge by the document margin; the inset is 8 at the sides.
+    editor->document()->setDocumentMargin(8);
+    editor->setPlainText(savedText);
+    // Share one buffer while the document holds exactly the saved text (it may not: the text view
+    // breaks lines at a carriage return too).
+    text_ = editor->text();
+    if (text_ == savedText)
+        text_ = savedText;
+    textEdit_ = edits_;
+    gutter->setIndex(LineIndex(savedText));
+    coloring_ = new SyntaxColoring(editor);
+
+    connect(editor->document(), &QTextDocument::contentsChange, this, [this] { ++edits_; });
+    connect(editor->document(), &QTextDocument::contentsChanged, this, &EditorWindow::textDidChange);
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &EditorWindow::textViewDidChangeSelection);
+    connect(editor, &QPlainTextEdit::selectionChanged, this, &EditorWindow::textViewDidChangeSelection);
+
+    buildInterface();
+    applyPreferences();
+    loadFontPreference();
+    updateStatus();
+
+    page_->installEventFilter(this);
+    page_->setFocusProxy(editor);
+    editor->setFocus();
+}
+
+EditorWindow::~EditorWindow() { delete page_; }
+
+QWidget* EditorWindow::window() const { return page_; }
+
+const QString& EditorWindow::text() const {
+    if (textEdit_ != edits_) {
+        text_ = editor->text();
+        textEdit_ = edits_;
+    }
+    return text_;
+}
+
+bool EditorWindow::dirty() const {
+    if (dirtyEdit_ != edits_) {
+        dirty_ = !CanonicalText::equivalent(text(), savedText);
+        dirtyEdit_ = edits_;
+    }
+    return dirty_;
+}
+
+bool EditorWindow::pristine() const { return !url && text().isEmpty() && !dirty(); }
+
+QString EditorWindow::fileName() const { return url ? url->section(QLatin1Char('/'), -1) : untitledName; }
+
+bool EditorWindow::isFolded() const { return foldPanel && !foldPanel->isHidden(); }
+
+const Language& EditorWindow::language() const { return language_; }
+
+void EditorWindow::setLanguage(const Language& language) {
+    unfold();
+    language_ = language;
+    editor->language = language;
+    recolor();
+    updateStatus();
+}
+
+void EditorWindow::recolor() {
+    highlightWork_->stop();
+    const QString& current = text();
+    QList<SyntaxSpan> spans;
+    if (current.size() <= colorLimit)
+        spans = grammar().spans(current);
+    SyntaxColoring::Palette palette;
+    for (Token token : Tokens::allCases)
+        palette[size_t(token)] = color(token);
+    coloring_->apply(spans, palette);
+    highlightBraces();
+    emit recolored();
+}
+
+bool EditorWindow::recolorPending() const { return highlightWork_->isActive(); }
+
+QColor EditorWindow::color(Token token) const { return EditorTheme::tokenColor(token).toQColor(); }
+
+void EditorWindow::applyColorsEverywhere() { coloring_->applyAll(); }
+
+void EditorWindow::updateStatus(const std::optional<QString>& message) {
+    QString line;
+    if (isFolded()) {
+        line = StatusText::folded(foldedRegions.size(), language_.name);
+    } else if (message) {
+        line = *message;
+    } else {
+        const QTextCursor cursor = editor->textCursor();
+        const qsizetype start = cursor.selectionStart();
+        const qsizetype end = std::min<qsizetype>(cursor.selectionEnd(), text().size());
+        const LineIndex& index = gutter->index();
+        const qsizetype row = index.line(start);
+        const qsizetype selected = end > start ? StatusText::perceivedLength(QStringView(text()).sliced(start, end - start)) : 0;
+        line = StatusText::position(row, StatusText::column(start, index.starts.value(row)), selected,
+                                    language_.name, file.newline);
+    }
+    status->setText(line);
+    status->setToolTip(line);
+
+    const QString title = fileName() + QStringLiteral("[*]");
+    if (page_->windowTitle() != title)
+        page_->setWindowTitle(title);
+    page_->setWindowFilePath(url.value_or(QString()));
+    page_->setWindowModified(dirty());
+}
+
+void EditorWindow::highlightBraces() {
+    QList<QTextEdit::ExtraSelection> marks;
+    const QTextCursor cursor = editor->textCursor();
+    if (!cursor.hasSelection()) {
+        if (const auto found = BracketMatch::at(text(), cursor.position())) {
+            QTextDocument* document = editor->document();
+            if (found->match) {
+                marks << bracketMark(document, found->bracket, matchedBracketColor())
+                      << bracketMark(document, *found->match, matchedBracketColor());
+            } else {
+                marks << bracketMark(document, found->bracket, unmatchedBracketColor());
+            }
+        }
+    }
+    if (!marks.isEmpty() || !editor->extraSelections().isEmpty())
+        editor->setExtraSelections(marks);
+}
+
+void EditorWindow::textDidChange() {
+    gutter->setIndex(LineIndex(text()));
+    gutter->update();
+    lastSearchRange.reset();
+    updateStatus();
+    highlightWork_->start();
+}
+
+void EditorWindow::textViewDidChangeSelection() {
+    // Qt reports a caret move and a selection change separately; one refresh serves both.
+    const QTextCursor cursor = editor->textCursor();
+    const std::array<quint64, 3> seen{quint64(cursor.anchor()), quint64(cursor.position()), edits_};
+    if (seen == selectionSeen_)
+        return;
+    selectionSeen_ = seen;
+    updateStatus();
+    highlightBraces();
+    gutter->update();
+}
+
+void EditorWindow::ensureTabBarVisible() {
+    if (WindowFrame* frame = WindowFrame::of(page_))
+        frame->showTabBar();
+}
+
+void EditorWindow::newWindowForTab() {
+    if (DocumentRegistry* registry = DocumentRegistry::shared())
+        registry->newTab();
+}
+
+void EditorWindow::unfold() {
+    if (!isFolded())
+        return;
+    foldPanel->hide();
+    editor->show();
+    foldedRegions.clear();
+    editor->setFocus();
+    updateStatus();
+}
+
+void EditorWindow::unfoldAction() { unfold(); }
+
+// The find panel's behaviour belongs to the search feature; the panel is wired to these.
+void EditorWindow::showSearch() {
+    unfold();
+    searchPanel->show();
+    query->setFocus();
+    query->selectAll();
+}
+
+void EditorWindow::hideSearch() {
+    searchPanel->hide();
+    editor->setFocus();
+}
+
+void EditorWindow::findNext() {}
+void EditorWindow::findPrevious() {}
+void EditorWindow::replaceOne() {}
+void EditorWindow::replaceAll() {}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == page_) {
+        if (event->type() == QEvent::Close) {
+            if (!windowShouldClose()) {
+                event->ignore();
+                return true;
+            }
+            windowWillClose();
+        } else if (event->type() == QEvent::Resize) {
+            windowDidResize();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "structure/FoldRegion.h"
+#include "syntax/Language.h"
+#include "syntax/SyntaxGrammar.h"
+#include "syntax/Token.h"
+#include "text/TextFile.h"
+#include "text/TextRange.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <optional>
+
+class CodeView;
+class ElidedLabel;
+class LineRuler;
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimer;
+class QWidget;
+class SyntaxColoring;
+
+// One open document: its page (shown by WindowFrame as a tab), its text view and gutter, the
+// find and folded-preview panels, the document's saved state, and the save and close flows.
+class EditorWindow : public QObject {
+    Q_OBJECT
+public:
+    explicit EditorWindow(std::optional<QString> url = {}, TextFile file = TextFile(),
+                          std::optional<QByteArray> bytes = {},
+                          QString untitledName = QStringLiteral("Untitled"));
+    ~EditorWindow() override;
+
+    // The document's page; its windowTitle is fileName() + "[*]", its windowModified dirty().
+    QWidget* window() const;
+
+    // Views, built once at construction.
+    CodeView* editor = nullptr;
+    LineRuler* gutter = nullptr;
+    QWidget* editorArea = nullptr;
+    ElidedLabel* status = nullptr;
+    QLineEdit* query = nullptr;
+    QLineEdit* replacement = nullptr;
+    QCheckBox* caseBox = nullptr;
+    QCheckBox* regexBox = nullptr;
+    QWidget* searchPanel = nullptr;
+    QWidget* foldPanel = nullptr;
+    QPlainTextEdit* foldText = nullptr;
+
+    // Document state.
+    const QString untitledName;
+    // Normalised absolute path with symbolic links resolved; absent for an untitled document.
+    std::optional<QString> url;
+    // Only its newline style and byte-order mark are used after creation: every save uses them.
+    TextFile file;
+    QString savedText;
+    // Exactly the bytes last read from or written to `url`; the baseline of the outside-change check.
+    std::optional<QByteArray> savedBytes;
+
+    // The regions the folded preview shows; empty while it is not showing.
+    QList<FoldRegion> foldedRegions;
+    std::optional<TextRange> lastSearchRange;
+    QString lastSearchKey;
+    double fontSize = 13;
+
+    // The editor's current text (LF line breaks), copied once per edit.
+    const QString& text() const;
+    // Text differs from savedText under canonical equivalence; decided once per edit.
+    bool dirty() const;
+    // Untitled, unchanged and empty: gives way to the first file opened.
+    bool pristine() const;
+    QString fileName() const;
+    bool isFolded() const;
+
+    const Language& language() const;
+    SyntaxGrammar grammar() const { return SyntaxGrammar(language_); }
+    // Leaves the folded preview, re-colours at once and refreshes the status line.
+    void setLanguage(const Language& language);
+
+    // Save (as = false) or Save As… (as = true); false when cancelled, refused or failed.
+    bool save(bool as);
+    // True when the document may close: clean, saved now, or the changes discarded.
+    bool confirmClose();
+    bool windowShouldClose();
+    // Stores the frame under "windowFrame" and leaves the registry.
+    void windowWillClose();
+    void ensureTabBarVisible();
+
+    // Re-colours the whole document now (cancelling a pending deferred one) and re-marks brackets.
+    void recolor();
+    // Whether a deferred re-colouring is waiting for the pause after an edit.
+    bool recolorPending() const;
+    // The single refresh of the status line, title and modified mark.
+    void updateStatus(const std::optional<QString>& message = {});
+    // The token colour in force, read from the preferences on every call.
+    QColor color(Token token) const;
+    // Sets the formats of blocks not yet painted, as painting them would.
+    void applyColorsEverywhere();
+
+    bool dark() const;
+    bool wrap() const;
+    QFont editorFont() const;
+    void applyPreferences();
+    void loadFontPreference();
+    void applyFont();
+    // +1 Zoom In, −1 Zoom Out, 0 Actual Size; this window only, no preference written.
+    void zoom(double change);
+    void windowDidResize();
+
+    // Longest text that is syntax-coloured.
+    static constexpr qsizetype colorLimit = 2'000'000;
+    // Re-colouring waits this long after the last edit.
+    static constexpr int recolorDelayMs = 120;
+
+signals:
+    // After every re-colouring.
+    void recolored();
+
+public slots:
+    void showSearch();
+    void hideSearch();
+    void findNext();
+    void findPrevious();
+    void replaceOne();
+    void replaceAll();
+    // Leaves the folded preview; nothing when it is not showing.
+    void unfold();
+    void unfoldAction();
+    void newWindowForTab();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildInterface();
+    void textDidChange();
+    void textViewDidChangeSelection();
+    void highlightBraces();
+    bool writeFile(const QString& path, const QByteArray& bytes);
+    void alert(const QString& message, const QString& informative);
+
+    QPointer<QWidget> page_;
+    QWidget* findHost_ = nullptr;
+    Language language_;
+    QTimer* highlightWork_ = nullptr;
+    SyntaxColoring* coloring_ = nullptr;
+
+    // Edits counted since construction; keys the copies of the text and the dirty decision.
+    quint64 edits_ = 0;
+    mutable std::optional<quint64> textEdit_;
+    mutable QString text_;
+    mutable std::optional<quint64> dirtyEdit_;
+    std::array<quint64, 3> selectionSeen_{};
+    mutable bool dirty_ = false;
+};

@@ -1,0 +1,110 @@
+#include "main/EditorWindow.h"
+
+#include "appearance/EditorTheme.h"
+#include "main/CodeView.h"
+#include "main/EditorColors.h"
+#include "main/FontSize.h"
+#include "main/LineRuler.h"
+#include "platform/Preferences.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPalette>
+
+namespace {
+std::optional<double> storedFontSize() {
+    const Preferences& prefs = Preferences::shared();
+    const QString key = QStringLiteral("editorFontSize");
+    if (const auto real = prefs.real(key))
+        return real;
+    if (const auto integer = prefs.integer(key))
+        return double(*integer);
+    return std::nullopt;
+}
+
+// Window and control colours for the dark appearance; the light one is the application's own.
+QPalette appearance(bool dark) {
+    QPalette palette = QApplication::palette();
+    if (!dark)
+        return palette;
+    const QColor window(0x2b, 0x2b, 0x2b), text(0xe6, 0xe6, 0xe6), button(0x3a, 0x3a, 0x3a);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Button, button);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Mid, QColor(0x45, 0x45, 0x45));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
+    palette.setColor(QPalette::Highlight, QColor(0x3f, 0x63, 0x8b));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    return palette;
+}
+} // namespace
+
+bool EditorWindow::dark() const { return EditorTheme::isDark(); }
+
+bool EditorWindow::wrap() const { return Preferences::shared().flag(QStringLiteral("wordWrap")).value_or(false); }
+
+QFont EditorWindow::editorFont() const {
+    const std::optional<QString> name = Preferences::shared().text(QStringLiteral("editorFontName"));
+    QFont font;
+    if (name && !name->isEmpty() && QFontDatabase::hasFamily(*name)) {
+        font = QFont(*name);
+    } else {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setWeight(QFont::Normal);
+    }
+    font.setPointSizeF(fontSize);
+    return font;
+}
+
+void EditorWindow::applyPreferences() {
+    unfold();
+    const bool isDark = dark();
+    const std::optional<EditorTheme> theme = EditorTheme::selected();
+    const EditorColors colors = EditorColors::of(theme, isDark);
+
+    QPalette palette = appearance(isDark);
+    palette.setColor(QPalette::Base, colors.background);
+    palette.setColor(QPalette::Text, colors.text);
+    if (colors.selectionBackground)
+        palette.setColor(QPalette::Highlight, *colors.selectionBackground);
+    if (colors.selectionText)
+        palette.setColor(QPalette::HighlightedText, *colors.selectionText);
+    page_->setPalette(appearance(isDark));
+    editor->setPalette(palette);
+    editor->viewport()->setPalette(palette);
+
+    gutter->setDark(isDark);
+    if (theme)
+        gutter->setThemeColors(LineRuler::Colors{theme->gutter.toQColor(), theme->foreground.toQColor(), theme->muted.toQColor()});
+    else
+        gutter->setThemeColors(std::nullopt);
+    gutter->update();
+
+    const bool wrapped = wrap();
+    editor->setLineWrapMode(wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    editor->setHorizontalScrollBarPolicy(wrapped ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    recolor();
+}
+
+void EditorWindow::loadFontPreference() {
+    fontSize = FontSize::fromStored(storedFontSize());
+    applyFont();
+}
+
+void EditorWindow::zoom(double change) {
+    fontSize = FontSize::zoomed(fontSize, change, storedFontSize());
+    applyFont();
+}
+
+void EditorWindow::applyFont() {
+    const QFont font = editorFont();
+    editor->setFont(font);
+    editor->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QStringLiteral("    ")));
+    gutter->setThickness(LineRuler::thicknessFor(gutter->index().lineCount(), fontSize));
+    gutter->update();
+    recolor();
+}
+
+void EditorWindow::windowDidResize() { gutter->update(); }

@@ -1,0 +1,122 @@
+#include "main/EditorWindow.h"
+
+#include "main/CodeView.h"
+#include "main/DocumentRegistry.h"
+#include "main/RecentDocument.h"
+#include "platform/FilePath.h"
+#include "platform/Preferences.h"
+#include "platform/RectText.h"
+#include "platform/widgets/Dialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QWidget>
+
+bool EditorWindow::save(bool as) {
+    QString target;
+    if (!as && url) {
+        target = *url;
+    } else {
+        Dialogs::SavePanel panel;
+        panel.nameField = fileName();
+        if (url)
+            panel.directory = QFileInfo(*url).absolutePath();
+        const std::optional<QString> chosen = Dialogs::shared().runSavePanel(panel, page_);
+        if (!chosen || chosen->isEmpty())
+            return false;
+        target = *chosen;
+    }
+    const QString location = FilePath::normalized(target);
+
+    if (!url || *url != location) {
+        const QList<EditorWindow*> others =
+            DocumentRegistry::shared() ? DocumentRegistry::shared()->documents() : QList<EditorWindow*>{};
+        for (const EditorWindow* other : others) {
+            if (other != this && other->url == location) {
+                alert(QStringLiteral("File is already open"),
+                      QStringLiteral("Choose a different destination or close its existing tab first."));
+                return false;
+            }
+        }
+    }
+
+    if (url && *url == location && savedBytes) {
+        QFile disk(location);
+        const bool unchanged = disk.open(QIODevice::ReadOnly) && disk.readAll() == *savedBytes &&
+                               disk.error() == QFileDevice::NoError;
+        if (!unchanged) {
+            Dialogs::Alert question;
+            question.message = QStringLiteral("File changed outside Kelpad");
+            question.informative = QStringLiteral("Overwrite the version on disk?");
+            question.buttons = {QStringLiteral("Overwrite"), QStringLiteral("Cancel")};
+            question.style = Dialogs::AlertStyle::warning;
+            if (Dialogs::shared().runAlert(question, page_) != 0)
+                return false;
+        }
+    }
+
+    const QString current = text();
+    const QByteArray bytes = file.encoded(current);
+    if (!writeFile(location, bytes))
+        return false;
+
+    const bool sameLocation = url && *url == location;
+    url = location;
+    savedText = current;
+    savedBytes = bytes;
+    dirtyEdit_.reset();
+    if (!sameLocation)
+        setLanguage(Language::detect(location, current));
+    RecentDocument::note(location);
+    updateStatus();
+    return true;
+}
+
+bool EditorWindow::writeFile(const QString& path, const QByteArray& bytes) {
+    // QSaveFile writes a temporary file beside the target and renames it over the target only
+    // when everything was written, keeping the target's permissions; it never falls back to
+    // writing in place, so a failure leaves the old file whole.
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+        return true;
+    QString reason = out.errorString();
+    if (reason.isEmpty())
+        reason = QStringLiteral("The file could not be written.");
+    out.cancelWriting();
+    alert(QStringLiteral("Save failed"), reason);
+    return false;
+}
+
+void EditorWindow::alert(const QString& message, const QString& informative) {
+    Dialogs::Alert alert;
+    alert.message = message;
+    alert.informative = informative;
+    Dialogs::shared().runAlert(alert, page_);
+}
+
+bool EditorWindow::confirmClose() {
+    if (!dirty())
+        return true;
+    Dialogs::Alert question;
+    question.message = QStringLiteral("Save changes to ") + fileName() + QStringLiteral("?");
+    question.informative = QStringLiteral("Your changes will be lost if you don't save them.");
+    question.buttons = {QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")};
+    question.style = Dialogs::AlertStyle::warning;
+    switch (Dialogs::shared().runAlert(question, page_)) {
+    case 0: return save(false);
+    case 2: return true;
+    default: return false;
+    }
+}
+
+bool EditorWindow::windowShouldClose() { return confirmClose(); }
+
+void EditorWindow::windowWillClose() {
+    if (page_) {
+        const QWidget* top = page_->window();
+        Preferences::shared().setValue(QStringLiteral("windowFrame"), RectText::format(top->geometry()));
+    }
+    if (DocumentRegistry* registry = DocumentRegistry::shared())
+        registry->remove(this);
+}

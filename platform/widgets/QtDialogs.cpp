@@ -1,0 +1,73 @@
+#include "platform/widgets/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QMessageBox::Icon iconFor(Dialogs::AlertStyle style) {
+    switch (style) {
+    case Dialogs::AlertStyle::warning:
+        return QMessageBox::Warning;
+    case Dialogs::AlertStyle::critical:
+        return QMessageBox::Critical;
+    case Dialogs::AlertStyle::informational:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+// Roles only steer the platform's button layout and the Escape key; the answer is the index.
+QMessageBox::ButtonRole roleFor(const QString& title, qsizetype index) {
+    if (index == 0)
+        return QMessageBox::AcceptRole;
+    if (title == QLatin1String("Cancel"))
+        return QMessageBox::RejectRole;
+    if (title.startsWith(QLatin1String("Don")))
+        return QMessageBox::DestructiveRole;
+    return QMessageBox::ActionRole;
+}
+} // namespace
+
+int QtDialogs::runAlert(const Alert& alert, QWidget* parent) {
+    QMessageBox box(parent);
+    box.setWindowTitle(QApplication::applicationName());
+    box.setIcon(iconFor(alert.style));
+    box.setText(alert.message);
+    box.setInformativeText(alert.informative);
+    const QStringList titles = alert.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : alert.buttons;
+    QList<QPushButton*> buttons;
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        buttons.append(box.addButton(titles[i], roleFor(titles[i], i)));
+    box.setDefaultButton(buttons.first());
+    if (const qsizetype cancel = titles.indexOf(QLatin1String("Cancel")); cancel >= 0)
+        box.setEscapeButton(buttons[cancel]);
+    else if (buttons.size() == 1)
+        box.setEscapeButton(buttons.first());
+    box.exec();
+    return int(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+}
+
+std::optional<QString> QtDialogs::runSavePanel(const SavePanel& panel, QWidget* parent) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!panel.directory.isEmpty())
+        dialog.setDirectory(panel.directory);
+    dialog.selectFile(panel.nameField);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+QStringList QtDialogs::runOpenPanel(const OpenPanel& panel, QWidget* parent) {
+    QFileDialog dialog(parent, panel.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(panel.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!panel.nameFilters.isEmpty())
+        dialog.setNameFilters(panel.nameFilters);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}

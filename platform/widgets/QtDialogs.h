@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/widgets/Dialogs.h"
+
+// The dialogs a user sees: QMessageBox for alerts, QFileDialog for the save and open panels.
+class QtDialogs : public Dialogs {
+public:
+    int runAlert(const Alert& alert, QWidget* parent) override;
+    std::optional<QString> runSavePanel(const SavePanel& panel, QWidget* parent) override;
+    QStringList runOpenPanel(const OpenPanel& panel, QWidget* parent) override;
+};

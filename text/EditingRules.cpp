@@ -1,0 +1,155 @@
+#include "text/EditingRules.h"
+
+#include "platform/Regex.h"
+#include "text/LineIndex.h"
+
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+namespace {
+
+bool isIndentChar(QChar c) { return c == u' ' || c == u'\t'; }
+
+// Spaces, tabs and the other space separators.
+bool isBlank(char32_t c) { return c == U'\t' || QChar::category(c) == QChar::Separator_Space; }
+
+bool isWordScalar(char32_t c) {
+    if (c == U'_')
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString trimmedBlanks(const QString& text) {
+    const QList<uint> scalars = text.toUcs4();
+    qsizetype first = 0, last = scalars.size();
+    while (first < last && isBlank(scalars[first]))
+        ++first;
+    while (last > first && isBlank(scalars[last - 1]))
+        --last;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(scalars.constData()) + first, last - first);
+}
+
+qsizetype lineStart(const QString& text, qsizetype caret) {
+    const LineIndex index(text);
+    return index.starts[index.line(caret)];
+}
+
+// Code-point order: QString's operator< orders by UTF-16 unit, which puts supplementary
+// characters before U+E000..U+FFFF.
+bool codePointLess(const QString& a, const QString& b) {
+    const QList<uint> x = a.toUcs4(), y = b.toUcs4();
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+}
+
+} // namespace
+
+QString EditingRules::newlineInsertion(const QString& text, qsizetype caret, const Language& language) {
+    caret = std::clamp<qsizetype>(caret, 0, text.size());
+    const QString prefix = text.mid(lineStart(text, caret), caret - lineStart(text, caret));
+    qsizetype indentLength = 0;
+    while (indentLength < prefix.size() && isIndentChar(prefix[indentLength]))
+        ++indentLength;
+    QString indent = prefix.left(indentLength);
+    const QString trimmed = trimmedBlanks(prefix);
+    // Without a catalogue every named language falls back to plain text; plain text keeps
+    // its own rules then.
+    const bool python = language == Language::python() && language != Language::plain();
+    if (trimmed.endsWith(u'{') || (python && trimmed.endsWith(u':')))
+        indent += QString(indentWidth, u' ');
+    return u'\n' + indent;
+}
+
+QString EditingRules::tabInsertion(const QString& text, qsizetype caret, const Language& language) {
+    if (language == Language::makefile() && language != Language::plain())
+        return QStringLiteral("\t");
+    caret = std::clamp<qsizetype>(caret, 0, text.size());
+    const qsizetype column = caret - lineStart(text, caret);
+    return QString(indentWidth - column % indentWidth, u' ');
+}
+
+TextRange EditingRules::partialWordRange(const QString& text, qsizetype caret) {
+    caret = std::clamp<qsizetype>(caret, 0, text.size());
+    qsizetype start = caret;
+    while (start > 0) {
+        qsizetype previous = start - 1;
+        char32_t c = text[previous].unicode();
+        if (text[previous].isLowSurrogate() && previous > 0 && text[previous - 1].isHighSurrogate()) {
+            --previous;
+            c = QChar::surrogateToUcs4(text[previous], text[previous + 1]);
+        }
+        if (!isWordScalar(c))
+            break;
+        start = previous;
+    }
+    return {start, caret - start};
+}
+
+bool EditingRules::ignoresCase(const Language& language) {
+    static const QStringList ids{"sql",    "mysql", "postgresql", "sqlite", "plsql", "docker", "applescript",
+                                 "powershell", "basic", "visual-basic"};
+    return ids.contains(language.id);
+}
+
+QStringList EditingRules::completions(const QString& text, TextRange partialRange, const Language& language) {
+    if (partialRange.location < 0 || partialRange.length < 1 || partialRange.end() > text.size())
+        return {};
+    const QString partial = text.mid(partialRange.location, partialRange.length);
+    const Result<Regex> words = Regex::compile(QStringLiteral("[\\p{L}_][\\p{L}\\p{N}_]*"));
+    if (!words.ok())
+        return {};
+
+    const bool foldCase = ignoresCase(language);
+    QStringList candidates;
+    for (const Regex::Match& match : words->matches(text)) {
+        const QStringView word = QStringView(text).mid(match.range().location, match.range().length);
+        // Most document words fail the exact prefix test; skip them before copying.
+        if (foldCase || word.startsWith(partial))
+            candidates.append(word.toString());
+    }
+    const bool afterAt = partialRange.location > 0 && text[partialRange.location - 1] == u'@';
+    for (const QString& keyword : language.keywords)
+        candidates.append(afterAt && keyword.startsWith(u'@') ? keyword.mid(1) : keyword);
+
+    const QString lowerPartial = partial.toLower();
+    QSet<QString> seen;
+    QStringList kept;
+    for (const QString& candidate : std::as_const(candidates)) {
+        const bool extends = foldCase ? candidate.toLower().startsWith(lowerPartial) : candidate.startsWith(partial);
+        if (extends && candidate != partial && !seen.contains(candidate)) {
+            seen.insert(candidate);
+            kept.append(candidate);
+        }
+    }
+    std::sort(kept.begin(), kept.end(), codePointLess);
+    return kept.mid(0, maxCompletions);
+}
+
+QStringList EditingRules::completionsAt(const QString& text, qsizetype caret, const Language& language) {
+    return completions(text, partialWordRange(text, caret), language);
+}
+
+bool EditingRules::isWordKey(const QString& typed) {
+    if (typed.isEmpty())
+        return false;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, typed);
+    if (graphemes.toNextBoundary() != typed.size())
+        return false;
+    const QList<uint> scalars = typed.toUcs4();
+    return std::all_of(scalars.begin(), scalars.end(), [](uint c) { return isWordScalar(c); });
+}
