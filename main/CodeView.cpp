@@ -1,5 +1,6 @@
 #include "main/CodeView.h"
 
+#include "appearance/EditorTheme.h"
 #include "text/EditingRules.h"
 
 #include <QAbstractItemView>
@@ -15,7 +16,11 @@
 
 namespace {
 constexpr int completionDelayMs = 300;
-const QColor defaultActiveLine = QColor(0xE4, 0xEF, 0xFC);
+
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
 
 bool commandModifiers(Qt::KeyboardModifiers modifiers) {
     return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -46,29 +51,32 @@ QString CodeView::text() const {
     return raw;
 }
 
-void CodeView::setActiveLineColor(const QColor& color) {
-    activeLineColor_ = color;
-    viewport()->update();
-}
-
-QColor CodeView::activeLineColor() const { return activeLineColor_.isValid() ? activeLineColor_ : defaultActiveLine; }
-
-bool CodeView::activeLineEnabled() const { return true; }
-
 QRect CodeView::activeRowRect() const {
-    if (!activeLineEnabled())
+    if (!EditorTheme::activeLineEnabled())
         return {};
     const int loc = std::min(textCursor().selectionStart(), document()->characterCount() - 1);
     const QTextBlock block = document()->findBlock(loc);
     if (!block.isValid())
         return {};
-    // blockBoundingGeometry lays the block out when it has not been yet.
-    const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
+    // Walk down from the first visible block, as QPlainTextEdit paints, so that a caret far
+    // outside the viewport costs at most one screenful of blocks.
+    const QTextBlock first = firstVisibleBlock();
+    if (!first.isValid() || block.blockNumber() < first.blockNumber())
+        return {};
+    qreal blockTop = blockBoundingGeometry(first).translated(contentOffset()).top();
+    for (QTextBlock above = first; above != block; above = above.next()) {
+        if (blockTop > viewport()->height())
+            return {};
+        blockTop += blockBoundingRect(above).height();
+    }
+    if (blockTop > viewport()->height())
+        return {};
+    blockBoundingRect(block); // lays the block out when it has not been yet
     const QTextLayout* layout = block.layout();
     QTextLine row = layout ? layout->lineForTextPosition(loc - block.position()) : QTextLine();
     if (!row.isValid() && layout && layout->lineCount() > 0)
         row = layout->lineAt(layout->lineCount() - 1);
-    const qreal top = geometry.top() + (row.isValid() ? row.y() : 0);
+    const qreal top = blockTop + (row.isValid() ? row.y() : 0);
     const qreal height = row.isValid() ? row.height() : QFontMetricsF(font()).height();
     return QRectF(0, top, viewport()->width(), height).toAlignedRect();
 }
@@ -78,12 +86,16 @@ void CodeView::paintEvent(QPaintEvent* event) {
     const QRect band = activeRowRect() & event->rect();
     if (!band.isEmpty()) {
         QPainter painter(viewport());
-        painter.fillRect(band, activeLineColor());
+        painter.fillRect(band, EditorTheme::activeLineColor().toQColor());
     }
     QPlainTextEdit::paintEvent(event);
 }
 
 void CodeView::keyPressEvent(QKeyEvent* event) {
+    if (isModifierKey(event->key())) { // holding Shift for a capital neither cancels nor closes
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
     completionTimer_->stop();
     const bool listShown = completer_->popup()->isVisible();
     const int key = event->key();
@@ -107,7 +119,7 @@ void CodeView::keyPressEvent(QKeyEvent* event) {
     const bool wordKey = !commandModifiers(modifiers) && EditingRules::isWordKey(event->text());
     if (listShown) {
         // Typing on narrows the list already shown; anything else closes it.
-        if (!wordKey || !showCompletions(true))
+        if (!wordKey || !showCompletions(0))
             completer_->popup()->hide();
     } else if (wordKey) {
         scheduleCompletion();
@@ -141,19 +153,19 @@ void CodeView::completeAutomatically() {
     const QTextLayout* layout = textCursor().block().layout();
     if (layout && !layout->preeditAreaText().isEmpty())
         return;
-    showCompletions(true);
+    showCompletions(EditingRules::automaticMinimum);
 }
 
 void CodeView::complete() {
     completionTimer_->stop();
-    if (!showCompletions(false))
+    if (!showCompletions(0))
         QApplication::beep();
 }
 
-bool CodeView::showCompletions(bool automatic) {
+bool CodeView::showCompletions(qsizetype longerThan) {
     const QString all = text();
     const TextRange partial = EditingRules::partialWordRange(all, textCursor().selectionStart());
-    if (automatic && partial.length <= EditingRules::automaticMinimum)
+    if (partial.length <= longerThan)
         return false;
     const QStringList candidates = EditingRules::completions(all, partial, language);
     if (candidates.isEmpty())
