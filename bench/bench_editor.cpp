@@ -7,6 +7,7 @@
 // --benchmark_filter=Open20MB; the figure is the process's high-water mark minus the one before).
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
+#include "main/SyntaxColoring.h"
 #include "platform/Preferences.h"
 #include "text/TextFile.h"
 
@@ -106,6 +107,34 @@ void BM_Recolor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Recolor)->Arg(100'000)->Arg(1'990'000)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// The spans alone, so the cost of applying them is the difference from BM_Recolor.
+void BM_Spans(benchmark::State& state) {
+    Session& s = session(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.window->grammar().spans(s.window->text()));
+}
+BENCHMARK(BM_Spans)->Arg(100'000)->Arg(1'990'000)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// Applying precomputed spans: grouping by block, then the paint that sets the visible blocks'.
+void BM_ApplySpans(benchmark::State& state) {
+    Session& s = session(state.range(0));
+    const QList<SyntaxSpan> spans = s.window->grammar().spans(s.window->text());
+    QPlainTextEdit view;
+    view.resize(1050, 700);
+    view.setPlainText(s.window->text());
+    view.show();
+    SyntaxColoring coloring(&view);
+    SyntaxColoring::Palette palette;
+    for (Token token : Tokens::allCases)
+        palette[size_t(token)] = s.window->color(token);
+    for (auto _ : state) {
+        coloring.apply(spans, palette);
+        view.viewport()->repaint();
+    }
+    state.counters["spans"] = double(spans.size());
+}
+BENCHMARK(BM_ApplySpans)->Arg(100'000)->Arg(1'990'000)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 long highWaterKb() {
     QFile status(QStringLiteral("/proc/self/status"));
