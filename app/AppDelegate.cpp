@@ -68,9 +68,9 @@ void AppDelegate::remove(EditorWindow* document) {
 void AppDelegate::afterRemove() {
     if (EditorWindow* document = current())
         document->ensureTabBarVisible();
-    // With no window left a Linux application has nothing to show and no dock to come back
-    // from: it quits, unless a document was opened meanwhile.
-    if (quitsAfterLastWindowClosed_ && documents_.isEmpty() && WindowFrame::all().isEmpty())
+    // With no document left its window is gone too, and a Linux application has no dock to come
+    // back from: it quits, unless a document was opened meanwhile.
+    if (quitsAfterLastWindowClosed_ && documents_.isEmpty())
         QCoreApplication::quit();
 }
 

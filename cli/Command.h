@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/TextFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,6 +34,7 @@ int usageError(const CliCommand& command, const QString& problem);
 struct Opened {
     bool ok = false;
     QString text;
+    TextFile file; // with the newline style and mark it was read with
 };
 Opened openText(const QString& path);
 } // namespace Cli

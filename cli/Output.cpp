@@ -37,5 +37,5 @@ Cli::Opened Cli::openText(const QString& path) {
         refuse(couldnt + QLatin1Char('\n') + decoded.error().description);
         return {};
     }
-    return {true, decoded->text};
+    return {true, decoded->text, decoded.value()};
 }

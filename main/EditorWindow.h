@@ -1,6 +1,8 @@
 #pragma once
 
+#include "structure/FoldRegion.h"
 #include "syntax/Language.h"
+#include "syntax/SyntaxGrammar.h"
 #include "syntax/Token.h"
 #include "text/TextFile.h"
 #include "text/TextRange.h"
@@ -60,6 +62,8 @@ public:
     // Exactly the bytes last read from or written to `url`; the baseline of the outside-change check.
     std::optional<QByteArray> savedBytes;
 
+    // The regions the folded preview shows; empty while it is not showing.
+    QList<FoldRegion> foldedRegions;
     std::optional<TextRange> lastSearchRange;
     QString lastSearchKey;
     double fontSize = 13;
@@ -74,6 +78,7 @@ public:
     bool isFolded() const;
 
     const Language& language() const;
+    SyntaxGrammar grammar() const { return SyntaxGrammar(language_); }
     // Leaves the folded preview, re-colours at once and refreshes the status line.
     void setLanguage(const Language& language);
 
@@ -138,6 +143,7 @@ protected:
 
 private:
     void buildInterface();
+    void noteChange(int from, int removed, int added);
     void textDidChange();
     void textViewDidChangeSelection();
     void highlightBraces();
@@ -150,6 +156,8 @@ private:
     QTimer* highlightWork_ = nullptr;
     SyntaxColoring* coloring_ = nullptr;
 
+    // Set while construction applies the preferences to the still empty text view.
+    bool building_ = false;
     // Edits counted since construction; keys the copies of the text and the dirty decision.
     quint64 edits_ = 0;
     mutable std::optional<quint64> textEdit_;

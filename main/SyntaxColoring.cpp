@@ -76,7 +76,7 @@ void SyntaxColoring::apply(const QList<SyntaxSpan>& spans, const Palette& palett
         colours->formats = std::move(byBlock[number]);
         colours->applied = false;
     }
-    coloured_ = !spans.isEmpty();
+    coloured_ = true;
     view_->viewport()->update();
 }
 

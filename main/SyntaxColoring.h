@@ -34,6 +34,6 @@ private:
     void applyBetween(int firstBlock, int lastBlock);
 
     QPointer<QPlainTextEdit> view_;
-    // Whether any block may hold colours or be waiting for them; spares plain documents a walk.
+    // Whether any block was ever given colours; spares documents that never had any a walk.
     bool coloured_ = false;
 };

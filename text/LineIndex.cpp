@@ -52,11 +52,16 @@ LineIndex::LineIndex(const QString& text) {
 qsizetype LineIndex::line(qint64 offset) const {
     if (starts.size() < 2)
         return 0;
+    const qint64* const s = starts.constData();
     qsizetype lo = 0;
     qsizetype hi = starts.size();
     while (lo + 1 < hi) {
         const qsizetype mid = (lo + hi) / 2;
-        if (offset >= starts[mid])
+        // Both possible next probes are fetched while this one is compared: on a large index
+        // the search is a chain of cache misses, and this overlaps them.
+        __builtin_prefetch(s + (lo + mid) / 2);
+        __builtin_prefetch(s + (mid + hi) / 2);
+        if (offset >= s[mid])
             lo = mid;
         else
             hi = mid;

@@ -265,6 +265,24 @@ private slots:
             QCOMPARE(*stored, RectText::format(WindowFrame::of(app->current()->window())->geometry()));
     }
 
+    void closingTheLastWindowQuits() {
+        app->setQuitsAfterLastWindowClosed(true);
+        app->applicationDidFinishLaunching({"a.txt", "b.txt"});
+        WindowFrame* frame = WindowFrame::all().first();
+        QTimer::singleShot(0, frame, [frame] { frame->close(); });
+        bool timedOut = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::quit();
+        });
+        guard.start(5000);
+        QCoreApplication::exec();
+        QVERIFY(!timedOut);
+        QVERIFY(app->documents().isEmpty());
+    }
+
     void fileArgumentsAreAbsolute() {
         QCOMPARE(AppDelegate::fileArguments({"-x", "a.txt", "/etc/hosts", "-", "sub/../b.txt"}),
                  (QStringList{root + "/a.txt", "/etc/hosts", root + "/sub/../b.txt"}));

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -42,6 +43,15 @@ QAction* itemTitled(QMenu* menu, const QString& title) {
         if (!item->menu() && item->text() == title)
             return item;
     return nullptr;
+}
+
+QStringList tabNames(WindowFrame* frame, const QList<EditorWindow*>& documents) {
+    QStringList result;
+    for (QWidget* page : frame->pages())
+        for (EditorWindow* document : documents)
+            if (document->window() == page)
+                result.append(document->fileName());
+    return result;
 }
 
 void write(const QString& path, const QByteArray& bytes) {
@@ -248,8 +258,11 @@ private slots:
         if (scene != QLatin1String("none")) {
             EditorWindow* document = app->create();
             QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->window())));
-            if (scene == QLatin1String("dialog"))
-                panel = showPanel(WindowFrame::of(document->window()));
+            if (scene == QLatin1String("dialog")) {
+                showPanel(WindowFrame::of(document->window()), panel);
+                if (QTest::currentTestFailed())
+                    return;
+            }
         }
         QMenu scratch;
         QAction* item = app->addMenuItem(&scratch, QStringLiteral("item"), action, represented);
@@ -370,7 +383,6 @@ private slots:
         QTest::newRow("panel in front, Ctrl+Shift+S") << "panel" << (Qt::CTRL | Qt::SHIFT | Qt::Key_S) << "save panel";
         QTest::newRow("editor, Ctrl+F") << "editor" << (Qt::CTRL | Qt::Key_F) << "find field";
         QTest::newRow("find field, Ctrl+T") << "find field" << (Qt::CTRL | Qt::Key_T) << "new tab";
-        QTest::newRow("editor, Ctrl+Tab") << "editor" << (Qt::CTRL | Qt::Key_Tab) << "other tab";
         QTest::newRow("find field, Ctrl+Shift+Tab") << "find field" << (Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)
                                                     << "other tab";
         QTest::newRow("editor, Ctrl+Space") << "editor" << (Qt::CTRL | Qt::Key_Space) << "completions";
@@ -394,7 +406,9 @@ private slots:
             document->showSearch();
             target = document->query;
         } else if (focus == QLatin1String("panel")) {
-            panel = showPanel(frame);
+            showPanel(frame, panel);
+            if (QTest::currentTestFailed())
+                return;
             target = panel.get();
         }
         QTest::keyClick(target, key.key(), key.keyboardModifiers());
@@ -412,6 +426,26 @@ private slots:
         } else if (effect == QLatin1String("completions")) {
             QTRY_VERIFY(document->editor->completer()->popup()->isVisible());
         }
+    }
+
+    // Ctrl+N and Ctrl+T add a tab after the current one, Ctrl+Shift+N a window; Ctrl+Tab moves
+    // between tabs without typing a Tab into the editor.
+    void tabKeys() {
+        app->applicationDidFinishLaunching({});
+        WindowFrame* frame = WindowFrame::of(app->current()->window());
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QTest::keyClick(app->current()->editor, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(app->current()->editor, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(tabNames(frame, app->documents()), (QStringList{"Untitled", "Untitled 2", "Untitled 3"}));
+        QTest::keyClick(app->current()->editor, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(app->current()->fileName(), QString("Untitled"));
+        QTest::keyClick(app->current()->editor, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(app->current()->fileName(), QString("Untitled 3"));
+        QCOMPARE(app->current()->editor->toPlainText(), QString());
+
+        QTest::keyClick(app->current()->editor, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(WindowFrame::all().size(), 2);
+        QCOMPARE(WindowFrame::of(app->current()->window())->count(), 1);
     }
 
     // Editing commands act on the focused field, not only on the editor.
@@ -482,13 +516,12 @@ private slots:
 
 private:
     // A non-modal panel of the editor window (as the font and colour panels are), made active.
-    static std::unique_ptr<QDialog> showPanel(WindowFrame* frame) {
-        auto panel = std::make_unique<QDialog>(frame);
+    static void showPanel(WindowFrame* frame, std::unique_ptr<QDialog>& panel) {
+        panel = std::make_unique<QDialog>(frame);
         panel->show();
-        panel->activateWindow();
-        if (!QTest::qWaitForWindowActive(panel.get()))
-            qWarning("panel did not become active");
-        return panel;
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        panel->windowHandle()->requestActivate();
+        QTRY_COMPARE(QApplication::activeWindow(), panel.get());
     }
 
     QTemporaryDir temp;

@@ -104,9 +104,14 @@ private slots:
         QFETCH(QList<Language>, builtIn);
         QFETCH(QList<Language>, imported);
         QFETCH(QStringList, expected);
-        const QList<Language> all = Language::allCases(builtIn, imported);
-        QCOMPARE(names(all), expected);
-        QCOMPARE(all.first(), Language::plain());
+        // The C locale compares code points; a real locale goes through the collation tables.
+        for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+            QLocale::setDefault(locale);
+            const QList<Language> all = Language::allCases(builtIn, imported);
+            QCOMPARE(names(all), expected);
+            QCOMPARE(all.first(), Language::plain());
+        }
+        QLocale::setDefault(QLocale::system());
     }
 
     void fromRawValue() {

@@ -1,0 +1,280 @@
+// Prism.tokenize without the quadratic re-scanning of greedy patterns; the token stream is
+// exactly the one stock Prism 1.29 gives.
+//
+// Stock Prism re-matches the swallowed range after every greedy match that swallowed earlier
+// tokens, and each pass runs `exec` on the whole text from its start: with no match further on
+// that scans to the end, with a match far beyond the range it then walks the token list node by
+// node to it. For a global regex without the y, u or v flags, `exec` from q answers with the
+// first position r >= q where the pattern matches, and each attempt depends only on the text
+// and that position, so the answer is the same for every start in [q, r], and "no match" from q
+// holds for every later start. Each tokenize call therefore keeps, per regex, sorted disjoint
+// intervals [q, r] with the raw result, and the node that held the match start so the walk can
+// jump to it while that node is still in the list.
+//
+// JavaScriptCore gives up on a single match attempt that spans more than about 0.5 MB and
+// answers "no match" for that start although a later start may match. Reusing that answer for
+// later starts would make the result depend on where a re-matching pass began, so a "no match"
+// is reused only while the rest of the text is shorter than that span; beyond it the regex is
+// asked again, as stock Prism does.
+function installPrismTokenizer(Prism) {
+    var Token = Prism.Token;
+    var GIVE_UP_SPAN = 400000;
+
+    function LinkedList() {
+        var head = { value: null, prev: null, next: null };
+        var tail = { value: null, prev: head, next: null };
+        head.next = tail;
+        this.head = head;
+        this.tail = tail;
+        this.length = 0;
+    }
+
+    function addAfter(list, node, value) {
+        var next = node.next;
+        var newNode = { value: value, prev: node, next: next, start: 0, removed: false };
+        node.next = newNode;
+        next.prev = newNode;
+        list.length++;
+        return newNode;
+    }
+
+    function removeRange(list, node, count) {
+        var next = node.next;
+        for (var i = 0; i < count && next !== list.tail; i++) {
+            next.removed = true;
+            next = next.next;
+        }
+        node.next = next;
+        next.prev = node;
+        list.length -= i;
+    }
+
+    function toArray(list) {
+        var array = [];
+        var node = list.head.next;
+        while (node !== list.tail) {
+            array.push(node.value);
+            node = node.next;
+        }
+        return array;
+    }
+
+    function cacheable(regex) {
+        return regex.global && !regex.sticky && !regex.unicode && !regex.unicodeSets;
+    }
+
+    // Per-regex memory of exec answers for one text. `starts`/`ends` are the sorted disjoint
+    // intervals; `found[i]` is the raw match (index, length, length of group 1) or null.
+    function ExecCache() {
+        this.byRegex = new Map();
+    }
+
+    ExecCache.prototype.exec = function (regex, pos, text) {
+        if (!cacheable(regex)) return rawExec(regex, pos, text);
+        var memo = this.byRegex.get(regex);
+        if (!memo) {
+            memo = { starts: [], ends: [], found: [] };
+            this.byRegex.set(regex, memo);
+        }
+        var lo = 0, hi = memo.starts.length;
+        while (lo < hi) {
+            var mid = (lo + hi) >> 1;
+            if (memo.starts[mid] <= pos) lo = mid + 1; else hi = mid;
+        }
+        var at = lo - 1;
+        if (at >= 0 && pos <= memo.ends[at]) return memo.found[at];
+
+        var found = rawExec(regex, pos, text);
+        var end;
+        if (found) end = found.index;
+        else if (text.length - pos < GIVE_UP_SPAN) end = Infinity;
+        else return null;
+        // Later intervals that start inside [pos, end] carry the same answer; merge them.
+        var first = at + 1, last = first;
+        while (last < memo.starts.length && memo.starts[last] <= end) last++;
+        memo.starts.splice(first, last - first, pos);
+        memo.ends.splice(first, last - first, end);
+        memo.found.splice(first, last - first, found);
+        return found;
+    };
+
+    function rawExec(regex, pos, text) {
+        regex.lastIndex = pos;
+        var match = regex.exec(text);
+        if (!match) return null;
+        return { index: match.index, length: match[0].length, lookbehind: match[1] ? match[1].length : 0, node: null };
+    }
+
+    function matchPattern(pattern, pos, text, lookbehind) {
+        pattern.lastIndex = pos;
+        var match = pattern.exec(text);
+        if (match && lookbehind && match[1]) {
+            var lookbehindLength = match[1].length;
+            match.index += lookbehindLength;
+            match[0] = match[0].slice(lookbehindLength);
+        }
+        return match;
+    }
+
+    function matchGrammar(text, tokenList, grammar, startNode, startPos, cache, rematch) {
+        for (var token in grammar) {
+            if (!grammar.hasOwnProperty(token) || !grammar[token]) {
+                continue;
+            }
+
+            var patterns = grammar[token];
+            patterns = Array.isArray(patterns) ? patterns : [patterns];
+
+            for (var j = 0; j < patterns.length; ++j) {
+                if (rematch && rematch.cause == token + ',' + j) {
+                    return;
+                }
+
+                var patternObj = patterns[j];
+                var inside = patternObj.inside;
+                var lookbehind = !!patternObj.lookbehind;
+                var greedy = !!patternObj.greedy;
+                var alias = patternObj.alias;
+
+                if (greedy && !patternObj.pattern.global) {
+                    var flags = patternObj.pattern.toString().match(/[imsuy]*$/)[0];
+                    patternObj.pattern = RegExp(patternObj.pattern.source, flags + 'g');
+                }
+
+                var pattern = patternObj.pattern || patternObj;
+
+                for (
+                    var currentNode = startNode.next, pos = startPos;
+                    currentNode !== tokenList.tail;
+                    pos += currentNode.value.length, currentNode = currentNode.next
+                ) {
+                    if (rematch && pos >= rematch.reach) {
+                        break;
+                    }
+
+                    var str = currentNode.value;
+
+                    if (tokenList.length > text.length) {
+                        return;
+                    }
+
+                    if (str instanceof Token) {
+                        continue;
+                    }
+
+                    var removeCount = 1;
+                    var match;
+
+                    if (greedy) {
+                        var raw = cache.exec(pattern, pos, text);
+                        if (!raw) {
+                            break;
+                        }
+                        var trim = lookbehind ? raw.lookbehind : 0;
+                        var from = raw.index + trim;
+                        if (from >= text.length) {
+                            break;
+                        }
+                        var to = raw.index + raw.length;
+                        var p;
+
+                        // find the node that contains the match
+                        var hint = raw.node;
+                        if (hint && !hint.removed && hint.start <= from && from < hint.start + hint.value.length) {
+                            currentNode = hint;
+                            p = hint.start + hint.value.length;
+                        } else {
+                            p = pos + currentNode.value.length;
+                            while (from >= p) {
+                                currentNode = currentNode.next;
+                                p += currentNode.value.length;
+                            }
+                            currentNode.start = p - currentNode.value.length;
+                            raw.node = currentNode;
+                        }
+                        p -= currentNode.value.length;
+                        pos = p;
+
+                        // a match that starts inside another token is invalid
+                        if (currentNode.value instanceof Token) {
+                            continue;
+                        }
+
+                        for (
+                            var k = currentNode;
+                            k !== tokenList.tail && (p < to || typeof k.value === 'string');
+                            k = k.next
+                        ) {
+                            removeCount++;
+                            p += k.value.length;
+                        }
+                        removeCount--;
+
+                        str = text.slice(pos, p);
+                        match = [text.slice(from, to)];
+                        match.index = from - pos;
+                    } else {
+                        match = matchPattern(pattern, 0, str, lookbehind);
+                        if (!match) {
+                            continue;
+                        }
+                    }
+
+                    // eslint-disable-next-line no-redeclare
+                    var from = match.index;
+                    var matchStr = match[0];
+                    var before = str.slice(0, from);
+                    var after = str.slice(from + matchStr.length);
+
+                    var reach = pos + str.length;
+                    if (rematch && reach > rematch.reach) {
+                        rematch.reach = reach;
+                    }
+
+                    var removeFrom = currentNode.prev;
+
+                    if (before) {
+                        removeFrom = addAfter(tokenList, removeFrom, before);
+                        pos += before.length;
+                    }
+
+                    removeRange(tokenList, removeFrom, removeCount);
+
+                    var wrapped = new Token(token, inside ? Prism.tokenize(matchStr, inside) : matchStr, alias, matchStr);
+                    currentNode = addAfter(tokenList, removeFrom, wrapped);
+
+                    if (after) {
+                        addAfter(tokenList, currentNode, after);
+                    }
+
+                    if (removeCount > 1) {
+                        var nestedRematch = {
+                            cause: token + ',' + j,
+                            reach: reach
+                        };
+                        matchGrammar(text, tokenList, grammar, currentNode.prev, pos, cache, nestedRematch);
+
+                        if (rematch && nestedRematch.reach > rematch.reach) {
+                            rematch.reach = nestedRematch.reach;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Prism.tokenize = function (text, grammar) {
+        var rest = grammar.rest;
+        if (rest) {
+            for (var token in rest) {
+                grammar[token] = rest[token];
+            }
+            delete grammar.rest;
+        }
+
+        var tokenList = new LinkedList();
+        addAfter(tokenList, tokenList.head, text);
+        matchGrammar(text, tokenList, grammar, tokenList.head, 0, new ExecCache());
+        return toArray(tokenList);
+    };
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "structure/CodeSymbol.h"
+#include "structure/FoldRegion.h"
+#include "syntax/Language.h"
+#include "syntax/SyntaxSpan.h"
+
+#include <QList>
+#include <QString>
+
+// The outline, fold regions and folded preview of a text: pure functions of the text and its
+// language, recomputed whenever they are needed.
+class CodeStructure {
+public:
+    // Longer texts get no outline and no fold regions.
+    static constexpr qsizetype maximumLength = 2'000'000;
+
+    // The named places found by the language's pattern set, sorted by location.
+    static QList<CodeSymbol> symbols(const QString& text, const Language& language);
+    // Brace blocks (outside comment and string spans) for every language, indentation blocks
+    // and Markdown sections where the language has them; enclosing regions first.
+    static QList<FoldRegion> folds(const QString& text, const Language& language, const QList<SyntaxSpan>& spans);
+    // Every line numbered from 1, each outermost valid region shown as its first line and a
+    // count of the hidden lines.
+    static QString projection(const QString& text, const QList<FoldRegion>& regions);
+
+    // By first line, and for the same first line the larger region first; stable.
+    static void sortRegions(QList<FoldRegion>& regions);
+};

@@ -1,0 +1,170 @@
+#include "syntax/PrismEngine.h"
+
+#include "platform/Log.h"
+#include "syntax/ScriptToken.h"
+
+#include <JavaScriptCore/JavaScript.h>
+#include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace {
+// Owns a JSStringRef for one scope.
+class JsString {
+public:
+    explicit JsString(JSStringRef string) : string_(string) {}
+    explicit JsString(const QString& text)
+        : string_(JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(text.utf16()), size_t(text.size()))) {}
+    explicit JsString(const char* utf8) : string_(JSStringCreateWithUTF8CString(utf8)) {}
+    ~JsString() {
+        if (string_)
+            JSStringRelease(string_);
+    }
+    JsString(const JsString&) = delete;
+    JsString& operator=(const JsString&) = delete;
+
+    JSStringRef get() const { return string_; }
+    QString text() const {
+        if (!string_)
+            return {};
+        return QString(reinterpret_cast<const QChar*>(JSStringGetCharactersPtr(string_)), qsizetype(JSStringGetLength(string_)));
+    }
+
+private:
+    JSStringRef string_;
+};
+
+std::optional<QByteArray> readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+ScriptToken::Value decodeValue(JSContextRef context, JSValueRef value) {
+    if (JSValueIsNumber(context, value))
+        return JSValueToNumber(context, value, nullptr);
+    if (JSValueIsString(context, value))
+        return JsString(JSValueToStringCopy(context, value, nullptr)).text();
+    return std::monostate{};
+}
+
+qsizetype arrayLength(JSContextRef context, JSObjectRef array) {
+    JsString name("length");
+    const double length = JSValueToNumber(context, JSObjectGetProperty(context, array, name.get(), nullptr), nullptr);
+    return length > 0 && length < 1e12 ? qsizetype(length) : 0;
+}
+
+// The generic form: an array of [start, length, "kind"] arrays.
+QList<SyntaxSpan> decodeArray(JSContextRef context, JSObjectRef array, qsizetype textLength) {
+    QList<SyntaxSpan> spans;
+    const qsizetype count = arrayLength(context, array);
+    for (qsizetype i = 0; i < count; ++i) {
+        const JSValueRef item = JSObjectGetPropertyAtIndex(context, array, unsigned(i), nullptr);
+        if (!item || !JSValueIsArray(context, item))
+            continue;
+        const JSObjectRef itemObject = JSValueToObject(context, item, nullptr);
+        // Past three elements only the count matters to the rules.
+        ScriptToken element;
+        element.values.resize(std::min<qsizetype>(arrayLength(context, itemObject), 4));
+        for (qsizetype k = 0; k < element.values.size() && k < 3; ++k)
+            element.values[k] = decodeValue(context, JSObjectGetPropertyAtIndex(context, itemObject, unsigned(k), nullptr));
+        if (const std::optional<SyntaxSpan> span = ScriptToken::span(element, textLength))
+            spans.append(*span);
+    }
+    return spans;
+}
+
+// The wrapper's fast form: one Int32Array of (start, length, kind index) triples.
+QList<SyntaxSpan> decodeTriples(JSContextRef context, JSObjectRef array, qsizetype textLength) {
+    const size_t count = JSObjectGetTypedArrayLength(context, array, nullptr);
+    const auto* values = static_cast<const qint32*>(JSObjectGetTypedArrayBytesPtr(context, array, nullptr));
+    QList<SyntaxSpan> spans;
+    if (!values)
+        return spans;
+    spans.reserve(qsizetype(count / 3));
+    for (size_t i = 0; i + 2 < count; i += 3)
+        if (const std::optional<SyntaxSpan> span = ScriptToken::span(values[i], values[i + 1], values[i + 2], textLength))
+            spans.append(*span);
+    return spans;
+}
+} // namespace
+
+PrismEngine& PrismEngine::shared() {
+    static PrismEngine engine(readFile(Language::resource(QStringLiteral("Prism.bundle"), QStringLiteral("js"))));
+    return engine;
+}
+
+PrismEngine::PrismEngine(const std::optional<QByteArray>& script) {
+    context_ = JSGlobalContextCreate(nullptr);
+    if (!context_ || !script)
+        return;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString source = decoder(*script);
+    if (decoder.hasError())
+        return;
+
+    const JSGlobalContextRef context = context_;
+    JsString sourceText(source);
+    JsString sourceName("Prism.bundle.js");
+    JSValueRef exception = nullptr;
+    JSEvaluateScript(context, sourceText.get(), nullptr, sourceName.get(), 1, &exception);
+    if (exception)
+        logException(exception);
+
+    JsString entry("aeTokens");
+    const JSValueRef function = JSObjectGetProperty(context, JSContextGetGlobalObject(context), entry.get(), nullptr);
+    ready_ = function && !JSValueIsUndefined(context, function);
+}
+
+PrismEngine::~PrismEngine() {
+    if (context_)
+        JSGlobalContextRelease(context_);
+}
+
+void PrismEngine::logException(JSValueRef exception) {
+    const JSGlobalContextRef context = context_;
+    QString description;
+    if (exception) {
+        JSValueRef conversionError = nullptr;
+        JsString text(JSValueToStringCopy(context, exception, &conversionError));
+        if (!conversionError && text.get())
+            description = text.text();
+    }
+    if (description.isNull())
+        description = QStringLiteral("unknown JavaScript error");
+    Log::write(QStringLiteral("Kelpad syntax engine: %1").arg(description));
+}
+
+QList<SyntaxSpan> PrismEngine::spans(const Language& language, const QString& text) {
+    if (!ready_)
+        return {};
+    const JSGlobalContextRef context = context_;
+    JsString entry("aeTokens");
+    const JSValueRef function = JSObjectGetProperty(context, JSContextGetGlobalObject(context), entry.get(), nullptr);
+    if (!function || !JSValueIsObject(context, function))
+        return {};
+    const JSObjectRef callable = JSValueToObject(context, function, nullptr);
+    if (!JSObjectIsFunction(context, callable))
+        return {};
+
+    JsString id(language.id);
+    JsString grammar(language.grammar);
+    JsString whole(text);
+    const JSValueRef arguments[] = {JSValueMakeString(context, id.get()), JSValueMakeString(context, grammar.get()),
+                                    JSValueMakeString(context, whole.get())};
+    JSValueRef exception = nullptr;
+    const JSValueRef result = JSObjectCallAsFunction(context, callable, nullptr, 3, arguments, &exception);
+    if (exception) {
+        logException(exception);
+        return {};
+    }
+    if (!result || !JSValueIsObject(context, result))
+        return {};
+    const JSObjectRef array = JSValueToObject(context, result, nullptr);
+    if (JSValueGetTypedArrayType(context, result, nullptr) == kJSTypedArrayTypeInt32Array)
+        return decodeTriples(context, array, text.size());
+    if (JSValueIsArray(context, result))
+        return decodeArray(context, array, text.size());
+    return {};
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Regex.h"
+#include "platform/Result.h"
+
+#include <QList>
+#include <QString>
+
+// A compiled find query: a literal query is escaped so that it matches itself, a regular
+// expression is taken as typed (ICU syntax). Case-insensitive unless asked otherwise; no other
+// options, so ^ and $ match at the ends of the whole text unless the query turns on (?m).
+struct SearchPattern {
+    Regex expression;
+    // The query was a regular expression: replacements expand `$n` and backslash escapes.
+    bool regex = false;
+
+    // The compiled query, or "Invalid regular expression" (possible only with `regex`).
+    static Result<SearchPattern> make(const QString& query, bool regex, bool caseSensitive);
+    static UserError invalid();
+
+    // Every match in the whole text, left to right, non-overlapping, empty ones included.
+    QList<Regex::Match> matches(const QString& text) const;
+    // The text that replaces `match`: the expanded template for a regular expression, the
+    // template unchanged (a "$2" stays "$2") for a literal query.
+    QString replacement(const QString& text, const Regex::Match& match, const QString& replacementTemplate) const;
+    // The text with every match replaced, each replacement formed against the unchanged text.
+    QString replacedAll(const QString& text, const QString& replacementTemplate, qsizetype* count = nullptr) const;
+};
