@@ -3,7 +3,9 @@
 #include "platform/widgets/AboutPanel.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -75,3 +77,41 @@ QStringList QtDialogs::runOpenPanel(const OpenPanel& panel, QWidget* parent) {
 }
 
 void QtDialogs::showAbout(const About& about, QWidget* parent) { AboutPanel::show(about, parent); }
+
+QtDialogs::~QtDialogs() {
+    delete fontPanel_.data();
+    delete colorPanel_.data();
+}
+
+// The panels have no parent, so they outlive any one window, and no buttons: every pick applies
+// at once. Qt's own dialogs, because a desktop's native one may report only the final choice.
+void QtDialogs::showFontPanel(const QFont& font, FontChanged changed, QWidget* parent) {
+    Q_UNUSED(parent);
+    if (!fontPanel_) {
+        fontPanel_ = new QFontDialog;
+        fontPanel_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        fontPanel_->setWindowTitle(QStringLiteral("Fonts"));
+    }
+    QObject::disconnect(fontTarget_);
+    // Connected after the panel shows the font, which must not count as the user's pick.
+    fontPanel_->setCurrentFont(font);
+    fontTarget_ = QObject::connect(fontPanel_, &QFontDialog::currentFontChanged, fontPanel_, std::move(changed));
+    fontPanel_->show();
+    fontPanel_->raise();
+    fontPanel_->activateWindow();
+}
+
+void QtDialogs::showColorPanel(const QColor& color, ColorChanged changed, QWidget* parent) {
+    Q_UNUSED(parent);
+    if (!colorPanel_) {
+        colorPanel_ = new QColorDialog;
+        colorPanel_->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
+        colorPanel_->setWindowTitle(QStringLiteral("Colors"));
+    }
+    QObject::disconnect(colorTarget_);
+    colorPanel_->setCurrentColor(color);
+    colorTarget_ = QObject::connect(colorPanel_, &QColorDialog::currentColorChanged, colorPanel_, std::move(changed));
+    colorPanel_->show();
+    colorPanel_->raise();
+    colorPanel_->activateWindow();
+}

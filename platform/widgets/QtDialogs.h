@@ -2,12 +2,28 @@
 
 #include "platform/widgets/Dialogs.h"
 
+#include <QObject>
+#include <QPointer>
+
+class QColorDialog;
+class QFontDialog;
+
 // The dialogs a user sees: QMessageBox for alerts, QFileDialog for the save and open panels,
-// AboutPanel for About.
+// AboutPanel for About, QFontDialog and QColorDialog without buttons for the shared panels.
 class QtDialogs : public Dialogs {
 public:
     int runAlert(const Alert& alert, QWidget* parent) override;
     std::optional<QString> runSavePanel(const SavePanel& panel, QWidget* parent) override;
     QStringList runOpenPanel(const OpenPanel& panel, QWidget* parent) override;
     void showAbout(const About& about, QWidget* parent) override;
+    void showFontPanel(const QFont& font, FontChanged changed, QWidget* parent) override;
+    void showColorPanel(const QColor& color, ColorChanged changed, QWidget* parent) override;
+
+    ~QtDialogs() override;
+
+private:
+    QPointer<QFontDialog> fontPanel_;
+    QPointer<QColorDialog> colorPanel_;
+    QMetaObject::Connection fontTarget_;
+    QMetaObject::Connection colorTarget_;
 };

@@ -27,11 +27,22 @@ public:
     std::optional<QString> runSavePanel(const SavePanel& panel, QWidget* parent) override;
     QStringList runOpenPanel(const OpenPanel& panel, QWidget* parent) override;
     void showAbout(const About& about, QWidget* parent) override;
+    // Records the font or colour the panel opened on and keeps `changed` as its target.
+    void showFontPanel(const QFont& font, FontChanged changed, QWidget* parent) override;
+    void showColorPanel(const QColor& color, ColorChanged changed, QWidget* parent) override;
+
+    // The user picks a font or colour in the open panel: the panel's current target hears it.
+    // False when the panel was never shown.
+    bool pickFont(const QFont& font);
+    bool pickColor(const QColor& color);
 
     QList<Alert> alerts;
     QList<SavePanel> savePanels;
     QList<OpenPanel> openPanels;
     QList<About> aboutPanels;
+    // The font or colour each panel opened on, in order.
+    QList<QFont> fontPanels;
+    QList<QColor> colorPanels;
     // The parent passed with each question, in the order asked (alerts and panels together).
     QList<QPointer<QWidget>> parents;
     // Called when an alert is asked, before it is answered: lets a test look at the program's
@@ -46,4 +57,6 @@ private:
     QList<QVariant> alertAnswers_;
     QList<std::optional<QString>> saveAnswers_;
     QList<QStringList> openAnswers_;
+    FontChanged fontTarget_;
+    ColorChanged colorTarget_;
 };
