@@ -1,5 +1,6 @@
 #include "main/CodeView.h"
 
+#include "appearance/EditorTheme.h"
 #include "text/EditingRules.h"
 
 #include <QAbstractItemView>
@@ -15,7 +16,6 @@
 
 namespace {
 constexpr int completionDelayMs = 300;
-const QColor defaultActiveLine = QColor(0xE4, 0xEF, 0xFC);
 
 bool commandModifiers(Qt::KeyboardModifiers modifiers) {
     return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -46,17 +46,8 @@ QString CodeView::text() const {
     return raw;
 }
 
-void CodeView::setActiveLineColor(const QColor& color) {
-    activeLineColor_ = color;
-    viewport()->update();
-}
-
-QColor CodeView::activeLineColor() const { return activeLineColor_.isValid() ? activeLineColor_ : defaultActiveLine; }
-
-bool CodeView::activeLineEnabled() const { return true; }
-
 QRect CodeView::activeRowRect() const {
-    if (!activeLineEnabled())
+    if (!EditorTheme::activeLineEnabled())
         return {};
     const int loc = std::min(textCursor().selectionStart(), document()->characterCount() - 1);
     const QTextBlock block = document()->findBlock(loc);
@@ -78,7 +69,7 @@ void CodeView::paintEvent(QPaintEvent* event) {
     const QRect band = activeRowRect() & event->rect();
     if (!band.isEmpty()) {
         QPainter painter(viewport());
-        painter.fillRect(band, activeLineColor());
+        painter.fillRect(band, EditorTheme::activeLineColor().toQColor());
     }
     QPlainTextEdit::paintEvent(event);
 }
@@ -107,7 +98,7 @@ void CodeView::keyPressEvent(QKeyEvent* event) {
     const bool wordKey = !commandModifiers(modifiers) && EditingRules::isWordKey(event->text());
     if (listShown) {
         // Typing on narrows the list already shown; anything else closes it.
-        if (!wordKey || !showCompletions(true))
+        if (!wordKey || !showCompletions(0))
             completer_->popup()->hide();
     } else if (wordKey) {
         scheduleCompletion();
@@ -141,19 +132,19 @@ void CodeView::completeAutomatically() {
     const QTextLayout* layout = textCursor().block().layout();
     if (layout && !layout->preeditAreaText().isEmpty())
         return;
-    showCompletions(true);
+    showCompletions(EditingRules::automaticMinimum);
 }
 
 void CodeView::complete() {
     completionTimer_->stop();
-    if (!showCompletions(false))
+    if (!showCompletions(0))
         QApplication::beep();
 }
 
-bool CodeView::showCompletions(bool automatic) {
+bool CodeView::showCompletions(qsizetype longerThan) {
     const QString all = text();
     const TextRange partial = EditingRules::partialWordRange(all, textCursor().selectionStart());
-    if (automatic && partial.length <= EditingRules::automaticMinimum)
+    if (partial.length <= longerThan)
         return false;
     const QStringList candidates = EditingRules::completions(all, partial, language);
     if (candidates.isEmpty())

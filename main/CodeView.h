@@ -3,7 +3,6 @@
 #include "syntax/Language.h"
 #include "text/TextRange.h"
 
-#include <QColor>
 #include <QPlainTextEdit>
 
 class QCompleter;
@@ -26,9 +25,9 @@ public:
     // turn no-break spaces into spaces). Offsets are the view's cursor positions.
     QString text() const;
 
-    // The active-row colour; an invalid colour means the theme model's.
-    void setActiveLineColor(const QColor& color);
-    // Where the active-row band is painted, in viewport coordinates; empty when none is.
+    // Where the active-row band is painted, in viewport coordinates; empty when the preference
+    // turns it off. Its colour and that preference are read from the theme model at each paint,
+    // so a changed preference needs only viewport()->update().
     QRect activeRowRect() const;
 
     // The completion popup (its popup() lists the candidates offered, the first preselected).
@@ -55,12 +54,9 @@ private:
     void insertTab();
     void scheduleCompletion();
     void completeAutomatically();
-    bool showCompletions(bool automatic);
+    // Shows the list when the fragment before the caret is longer than `longerThan`.
+    bool showCompletions(qsizetype longerThan);
     void insertCompletion(const QString& word);
-    QColor activeLineColor() const;
-    bool activeLineEnabled() const;
-
-    QColor activeLineColor_;
     QTimer* completionTimer_ = nullptr;
     QCompleter* completer_ = nullptr;
     QStringListModel* completionModel_ = nullptr;

@@ -1,5 +1,6 @@
 #include "main/LineRuler.h"
 
+#include "appearance/EditorTheme.h"
 #include "main/CodeView.h"
 
 #include <QEvent>
@@ -37,9 +38,8 @@ void LineRuler::setDark(bool dark) {
 }
 
 LineRuler::Colors LineRuler::adaptiveColors(bool dark) {
-    if (dark)
-        return {QColor::fromRgbF(0.15f, 0.15f, 0.15f), Qt::white, QColor::fromRgbF(0.65f, 0.65f, 0.65f)};
-    return {QColor::fromRgbF(0.95f, 0.95f, 0.95f), Qt::black, QColor::fromRgbF(0.43f, 0.43f, 0.43f)};
+    const EditorTheme::AdaptiveInterface colors = EditorTheme::adaptiveInterface(dark);
+    return {colors.gutter.toQColor(), colors.currentLineNumber.toQColor(), colors.lineNumber.toQColor()};
 }
 
 void LineRuler::setThemeColors(std::optional<Colors> colors) {

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The outline, fold regions and folded preview of a text: pure functions of the text and its
 // language, recomputed whenever they are needed.
@@ -26,4 +27,7 @@ public:
 
     // By first line, and for the same first line the larger region first; stable.
     static void sortRegions(QList<FoldRegion>& regions);
+    // The block around a line ("Fold Current Block"): the smallest region holding the line,
+    // the first of equal size in the sorted order; none when no region holds it.
+    static std::optional<FoldRegion> innermostRegion(const QList<FoldRegion>& sortedRegions, qsizetype line);
 };

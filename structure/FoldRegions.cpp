@@ -138,6 +138,15 @@ void CodeStructure::sortRegions(QList<FoldRegion>& regions) {
     });
 }
 
+std::optional<FoldRegion> CodeStructure::innermostRegion(const QList<FoldRegion>& sortedRegions, qsizetype line) {
+    std::optional<FoldRegion> best;
+    for (const FoldRegion& region : sortedRegions)
+        if (region.startLine <= line && region.endLine >= line &&
+            (!best || region.endLine - region.startLine < best->endLine - best->startLine))
+            best = region;
+    return best;
+}
+
 QList<FoldRegion> CodeStructure::folds(const QString& text, const Language& language, const QList<SyntaxSpan>& spans) {
     QList<FoldRegion> regions;
     if (text.size() > maximumLength)

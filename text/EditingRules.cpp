@@ -114,14 +114,18 @@ QStringList EditingRules::completions(const QString& text, TextRange partialRang
     if (!words.ok())
         return {};
 
+    const bool foldCase = ignoresCase(language);
     QStringList candidates;
-    for (const Regex::Match& match : words->matches(text))
-        candidates.append(text.mid(match.range().location, match.range().length));
+    for (const Regex::Match& match : words->matches(text)) {
+        const QStringView word = QStringView(text).mid(match.range().location, match.range().length);
+        // Most document words fail the exact prefix test; skip them before copying.
+        if (foldCase || word.startsWith(partial))
+            candidates.append(word.toString());
+    }
     const bool afterAt = partialRange.location > 0 && text[partialRange.location - 1] == u'@';
     for (const QString& keyword : language.keywords)
         candidates.append(afterAt && keyword.startsWith(u'@') ? keyword.mid(1) : keyword);
 
-    const bool foldCase = ignoresCase(language);
     const QString lowerPartial = partial.toLower();
     QSet<QString> seen;
     QStringList kept;

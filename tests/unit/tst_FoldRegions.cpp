@@ -70,6 +70,24 @@ private slots:
         QCOMPARE(FoldRegion::dump(CodeStructure::folds(text, language(QStringLiteral("c")), spans)), expected);
     }
 
+    void innermostRegion_data() {
+        QTest::addColumn<QList<FoldRegion>>("regions");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("expected");
+        const QList<FoldRegion> nested{{0, 5}, {1, 4}, {2, 3}};
+        QTest::newRow("innermost") << nested << 2 << "2-3";
+        QTest::newRow("on the closing line") << nested << 4 << "1-4";
+        QTest::newRow("outside every region") << nested << 6 << "";
+        QTest::newRow("equal sizes: the earlier") << QList<FoldRegion>{{0, 2}, {1, 3}} << 2 << "0-2";
+    }
+    void innermostRegion() {
+        QFETCH(QList<FoldRegion>, regions);
+        QFETCH(int, line);
+        QFETCH(QString, expected);
+        const std::optional<FoldRegion> block = CodeStructure::innermostRegion(regions, line);
+        QCOMPARE(block ? block->dump() : QString(), expected);
+    }
+
     void sizeLimit() {
         QString text = QStringLiteral("a {\n}\n").repeated(CodeStructure::maximumLength / 6);
         text += QString(CodeStructure::maximumLength - text.size(), QLatin1Char('\n'));
