@@ -11,10 +11,6 @@
 #include "main/SyntaxColoring.h"
 #include "platform/widgets/WindowFrame.h"
 
-#if __has_include("syntax/SyntaxGrammar.h")
-#include "syntax/SyntaxGrammar.h"
-#define KELPAD_HAS_GRAMMAR 1
-#endif
 
 #include <QEvent>
 #include <QLineEdit>
@@ -43,16 +39,6 @@ QTextEdit::ExtraSelection bracketMark(QTextDocument* document, qsizetype positio
     mark.cursor.setPosition(int(position + 1), QTextCursor::KeepAnchor);
     mark.format.setBackground(color);
     return mark;
-}
-
-QList<SyntaxSpan> spansOf(const Language& language, const QString& text) {
-#ifdef KELPAD_HAS_GRAMMAR
-    return SyntaxGrammar(language).spans(text);
-#else
-    Q_UNUSED(language);
-    Q_UNUSED(text);
-    return {};
-#endif
 }
 } // namespace
 
@@ -147,7 +133,7 @@ void EditorWindow::recolor() {
     const QString& current = text();
     QList<SyntaxSpan> spans;
     if (current.size() <= colorLimit)
-        spans = spansOf(language_, current);
+        spans = grammar().spans(current);
     SyntaxColoring::Palette palette;
     for (Token token : Tokens::allCases)
         palette[size_t(token)] = color(token);
@@ -165,7 +151,7 @@ void EditorWindow::applyColorsEverywhere() { coloring_->applyAll(); }
 void EditorWindow::updateStatus(const std::optional<QString>& message) {
     QString line;
     if (isFolded()) {
-        line = StatusText::folded(0, language_.name);
+        line = StatusText::folded(foldedRegions.size(), language_.name);
     } else if (message) {
         line = *message;
     } else {
@@ -241,6 +227,7 @@ void EditorWindow::unfold() {
         return;
     foldPanel->hide();
     editor->show();
+    foldedRegions.clear();
     editor->setFocus();
     updateStatus();
 }

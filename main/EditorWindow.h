@@ -1,6 +1,8 @@
 #pragma once
 
+#include "structure/FoldRegion.h"
 #include "syntax/Language.h"
+#include "syntax/SyntaxGrammar.h"
 #include "syntax/Token.h"
 #include "text/TextFile.h"
 #include "text/TextRange.h"
@@ -60,6 +62,8 @@ public:
     // Exactly the bytes last read from or written to `url`; the baseline of the outside-change check.
     std::optional<QByteArray> savedBytes;
 
+    // The regions the folded preview shows; empty while it is not showing.
+    QList<FoldRegion> foldedRegions;
     std::optional<TextRange> lastSearchRange;
     QString lastSearchKey;
     double fontSize = 13;
@@ -74,6 +78,7 @@ public:
     bool isFolded() const;
 
     const Language& language() const;
+    SyntaxGrammar grammar() const { return SyntaxGrammar(language_); }
     // Leaves the folded preview, re-colours at once and refreshes the status line.
     void setLanguage(const Language& language);
 
@@ -125,6 +130,11 @@ public slots:
     void replaceAll();
     // Leaves the folded preview; nothing when it is not showing.
     void unfold();
+    void selectLine();
+    void goToLine();
+    void navigateSymbols();
+    // The folded preview with the block at the caret (all = false) or every block collapsed.
+    void fold(bool all);
     void unfoldAction();
     void newWindowForTab();
 

@@ -1,5 +1,7 @@
 #include "platform/widgets/QtDialogs.h"
 
+#include "platform/widgets/AboutPanel.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -71,3 +73,5 @@ QStringList QtDialogs::runOpenPanel(const OpenPanel& panel, QWidget* parent) {
         return {};
     return dialog.selectedFiles();
 }
+
+void QtDialogs::showAbout(const About& about, QWidget* parent) { AboutPanel::show(about, parent); }

@@ -36,6 +36,11 @@ QStringList ScriptedDialogs::runOpenPanel(const OpenPanel& panel, QWidget* paren
     return openAnswers_.isEmpty() ? QStringList() : openAnswers_.takeFirst();
 }
 
+void ScriptedDialogs::showAbout(const About& about, QWidget* parent) {
+    aboutPanels.append(about);
+    parents.append(parent);
+}
+
 QStringList ScriptedDialogs::alertMessages() const {
     QStringList messages;
     for (const Alert& alert : alerts)

@@ -26,10 +26,12 @@ public:
     // A panel asked with no answer queued is cancelled.
     std::optional<QString> runSavePanel(const SavePanel& panel, QWidget* parent) override;
     QStringList runOpenPanel(const OpenPanel& panel, QWidget* parent) override;
+    void showAbout(const About& about, QWidget* parent) override;
 
     QList<Alert> alerts;
     QList<SavePanel> savePanels;
     QList<OpenPanel> openPanels;
+    QList<About> aboutPanels;
     // The parent passed with each question, in the order asked (alerts and panels together).
     QList<QPointer<QWidget>> parents;
     // Called when an alert is asked, before it is answered: lets a test look at the program's

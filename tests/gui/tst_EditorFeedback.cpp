@@ -2,10 +2,12 @@
 
 #include "appearance/EditorTheme.h"
 #include "main/ElidedLabel.h"
+#include "syntax/CustomLanguage.h"
 #include "main/LineRuler.h"
 
 #include <QFontDatabase>
 #include <QSignalSpy>
+#include <QTextBlock>
 
 // What a document window shows while the user types and moves the caret: the status line, the
 // title and modified mark, bracket marks and the deferred re-colouring; and how it applies the
@@ -21,6 +23,9 @@ private slots:
     void messageLastsUntilNextRefresh();
     void bracketMarks_data();
     void bracketMarks();
+    void colourAndBracketLimits_data();
+    void colourAndBracketLimits();
+    void colorsAreReadAtEachRecolor();
     void editsRecolorOnceAfterThePause();
     void destroyedWindowRecolorsNothing();
     void languageChangeRecolorsAtOnce();
@@ -128,6 +133,53 @@ void EditorFeedback::bracketMarks() {
     QCOMPARE(window->editor->document()->availableUndoSteps(), 0);
 }
 
+namespace {
+// An imported language that colours every number, so spans cost little on long texts.
+void installDigits() {
+    QVERIFY(CustomLanguage::install(R"({"name": "Digits", "extensions": ["dg"], "keywords": ["x"]})").ok());
+}
+
+QList<QTextLayout::FormatRange> formatsOfFirstBlock(EditorWindow* window) {
+    window->applyColorsEverywhere();
+    return window->editor->document()->firstBlock().layout()->formats();
+}
+} // namespace
+
+void EditorFeedback::colourAndBracketLimits_data() {
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<bool>("coloured");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("1,999,999 units") << qsizetype(1'999'999) << true << true;
+    QTest::newRow("2,000,000 units") << qsizetype(2'000'000) << true << false;
+    QTest::newRow("2,000,001 units") << qsizetype(2'000'001) << false << false;
+}
+
+void EditorFeedback::colourAndBracketLimits() {
+    QFETCH(qsizetype, length);
+    QFETCH(bool, coloured);
+    QFETCH(bool, marked);
+    installDigits();
+    QByteArray bytes = "(" + QByteArray("1 2 3 4 5 6 7\n").repeated(length / 14 + 1);
+    bytes.resize(length, 'x');
+    EditorWindow* window = openText(bytes, "long.dg");
+    QCOMPARE(window->language().id, QStringLiteral("custom:Digits"));
+    select(window, 1, 1);
+    QCOMPARE(formatsOfFirstBlock(window).isEmpty(), !coloured);
+    QCOMPARE(window->editor->extraSelections().size(), marked ? 1 : 0);
+}
+
+void EditorFeedback::colorsAreReadAtEachRecolor() {
+    installDigits();
+    EditorWindow* window = openText("x 42", "short.dg");
+    QCOMPARE(formatsOfFirstBlock(window).value(1).format.foreground().color(), window->color(Token::number));
+    Preferences::shared().setValue(EditorTheme::overrideKey(Token::number), qint64(0x123456));
+    QCOMPARE(window->color(Token::number), QColor(0x12, 0x34, 0x56));
+    window->recolor();
+    const QList<QTextLayout::FormatRange> formats = formatsOfFirstBlock(window);
+    QCOMPARE(formats.size(), 2); // the keyword and the number
+    QCOMPARE(formats.value(1).format.foreground().color(), QColor(0x12, 0x34, 0x56));
+}
+
 void EditorFeedback::editsRecolorOnceAfterThePause() {
     EditorWindow* window = fixture->untitled();
     QSignalSpy recolored(window, &EditorWindow::recolored);
@@ -155,8 +207,10 @@ void EditorFeedback::destroyedWindowRecolorsNothing() {
 void EditorFeedback::languageChangeRecolorsAtOnce() {
     EditorWindow* window = fixture->untitled();
     QTest::keyClick(window->editor, Qt::Key_A);
+    window->foldPanel->show();
     QSignalSpy recolored(window, &EditorWindow::recolored);
     window->setLanguage(Language::python());
+    QVERIFY(!window->isFolded());
     QCOMPARE(recolored.count(), 1);
     QVERIFY(!window->recolorPending());
     QCOMPARE(window->editor->language, Language::python());
