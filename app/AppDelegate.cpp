@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
@@ -237,8 +238,15 @@ void AppDelegate::terminate() {
 
 QStringList AppDelegate::fileArguments(const QStringList& arguments) {
     QStringList files;
-    for (const QString& argument : arguments)
-        if (!argument.startsWith(QLatin1Char('-')))
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1Char('-')))
+            continue;
+        // The desktop's recent list starts us with file URIs ("kelpad %u").
+        const QUrl url(argument);
+        if (argument.startsWith(QLatin1String("file://")) && url.isLocalFile())
+            files.append(url.toLocalFile());
+        else
             files.append(QDir::current().absoluteFilePath(argument));
+    }
     return files;
 }

@@ -67,7 +67,7 @@ public:
     void setQuitsAfterLastWindowClosed(bool quits) { quitsAfterLastWindowClosed_ = quits; }
 
     // The arguments that name files (not beginning with "-"), as absolute paths against the
-    // working directory, in order.
+    // working directory (a file:// URI as its path), in order.
     static QStringList fileArguments(const QStringList& arguments);
 
     // The menu bar, built on the first call and shown by every frame.

@@ -143,6 +143,7 @@ protected:
 
 private:
     void buildInterface();
+    void noteChange(int from, int removed, int added);
     void textDidChange();
     void textViewDidChangeSelection();
     void highlightBraces();
@@ -155,6 +156,8 @@ private:
     QTimer* highlightWork_ = nullptr;
     SyntaxColoring* coloring_ = nullptr;
 
+    // Set while construction applies the preferences to the still empty text view.
+    bool building_ = false;
     // Edits counted since construction; keys the copies of the text and the dirty decision.
     quint64 edits_ = 0;
     mutable std::optional<quint64> textEdit_;

@@ -24,24 +24,31 @@ bool peerIsSameUser(const QLocalSocket& socket) {
            credentials.uid == getuid();
 }
 
-QByteArray encode(const QStringList& files) {
-    return QJsonDocument(QJsonObject{{QStringLiteral("files"), QJsonArray::fromStringList(files)}})
-               .toJson(QJsonDocument::Compact) +
-           '\n';
+struct Request {
+    QStringList files;
+    bool newWindow = false;
+};
+
+QByteArray encode(const Request& request) {
+    const QJsonObject message{{QStringLiteral("files"), QJsonArray::fromStringList(request.files)},
+                              {QStringLiteral("newWindow"), request.newWindow}};
+    return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
 }
 
-std::optional<QStringList> decode(const QByteArray& line) {
+std::optional<Request> decode(const QByteArray& line) {
     const QJsonDocument document = QJsonDocument::fromJson(line);
     const QJsonValue files = document.object().value(QLatin1String("files"));
-    if (!document.isObject() || !files.isArray())
+    const QJsonValue newWindow = document.object().value(QLatin1String("newWindow"));
+    if (!document.isObject() || !files.isArray() || !(newWindow.isBool() || newWindow.isUndefined()))
         return std::nullopt;
-    QStringList result;
+    Request request;
+    request.newWindow = newWindow.toBool();
     for (const QJsonValue& file : files.toArray()) {
         if (!file.isString() || !QDir::isAbsolutePath(file.toString()))
             return std::nullopt;
-        result.append(file.toString());
+        request.files.append(file.toString());
     }
-    return result;
+    return request;
 }
 } // namespace
 
@@ -56,8 +63,8 @@ QString SingleInstance::defaultSocketPath() {
     return QDir::tempPath() + QStringLiteral("/kelpad-%1.socket").arg(getuid());
 }
 
-SingleInstance::Outcome SingleInstance::start(const QStringList& files, int timeoutMs) {
-    switch (handOver(files, timeoutMs)) {
+SingleInstance::Outcome SingleInstance::start(const QStringList& files, bool newWindow, int timeoutMs) {
+    switch (handOver(encode({files, newWindow}), timeoutMs)) {
     case Reach::handedOver:
         return Outcome::handedOver;
     case Reach::foreign:
@@ -68,7 +75,7 @@ SingleInstance::Outcome SingleInstance::start(const QStringList& files, int time
     return listen(true) ? Outcome::listening : Outcome::alone;
 }
 
-SingleInstance::Reach SingleInstance::handOver(const QStringList& files, int timeoutMs) {
+SingleInstance::Reach SingleInstance::handOver(const QByteArray& message, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(path_);
     if (!socket.waitForConnected(timeoutMs))
@@ -76,7 +83,7 @@ SingleInstance::Reach SingleInstance::handOver(const QStringList& files, int tim
     // Never hand file names to a socket another user put in our place.
     if (!peerIsSameUser(socket))
         return Reach::foreign;
-    socket.write(encode(files));
+    socket.write(message);
     if (!socket.waitForBytesWritten(timeoutMs))
         return Reach::nobody;
     QByteArray reply;
@@ -125,8 +132,8 @@ void SingleInstance::receive(QLocalSocket* socket) {
             socket->abort();
         return;
     }
-    const std::optional<QStringList> files = decode(socket->readLine(maxMessage));
-    if (!files) {
+    const std::optional<Request> request = decode(socket->readLine(maxMessage));
+    if (!request) {
         socket->abort();
         return;
     }
@@ -134,10 +141,12 @@ void SingleInstance::receive(QLocalSocket* socket) {
     socket->flush();
     socket->disconnectFromServer();
     // Opening may show alerts with nested event loops: not from inside the socket's signal.
-    QTimer::singleShot(0, this, [this, files = *files] {
-        if (files.isEmpty())
-            emit reopenRequested();
+    QTimer::singleShot(0, this, [this, request = *request] {
+        if (!request.files.isEmpty())
+            emit filesReceived(request.files);
+        else if (request.newWindow)
+            emit newWindowRequested();
         else
-            emit filesReceived(files);
+            emit reopenRequested();
     });
 }

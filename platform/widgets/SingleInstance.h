@@ -22,19 +22,22 @@ public:
         listening,  // this process is the instance later launches reach
         alone,      // neither (the socket is taken by something else): run without hand-over
     };
-    // Hands the files (absolute paths; none asks the running instance to reopen) to a running
-    // instance, or else starts listening. A socket nobody answers on is stale and replaced.
-    Outcome start(const QStringList& files, int timeoutMs = 3000);
+    // Hands the files (absolute paths; none asks the running instance to reopen, or for a new
+    // window) to a running instance, or else starts listening. A socket nobody answers on is
+    // stale and replaced.
+    Outcome start(const QStringList& files, bool newWindow = false, int timeoutMs = 3000);
 
 signals:
     // Files handed over by a later launch, as absolute paths in its order.
     void filesReceived(const QStringList& files);
     // A later launch without files.
     void reopenRequested();
+    // A later launch without files asking for a new window.
+    void newWindowRequested();
 
 private:
     enum class Reach { handedOver, nobody, foreign };
-    Reach handOver(const QStringList& files, int timeoutMs);
+    Reach handOver(const QByteArray& message, int timeoutMs);
     bool listen(bool replaceStale);
     void accept();
     void receive(QLocalSocket* socket);

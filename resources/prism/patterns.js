@@ -55,11 +55,57 @@ var PrismPatternFixes = (function () {
         rewrites.push(['(?:\\\\(?:\\r\\n|[\\s\\S])|' + plain + ')*', plain + '*(?:\\\\(?:\\r\\n|[\\s\\S])' + plain + '*)*']);
         rewrites.push(['(?:\\\\.|' + plain + ')*', plain + '*(?:\\\\.' + plain + '*)*']);
     });
-    // A string in either quote, the closing one found by a backreference, which keeps the whole
-    // pattern out of the regex JIT. Only as a whole pattern whose group 1 nobody reads (no
-    // lookbehind), since the two-alternative form has no group.
-    var eitherString = '(["\'])(?:\\\\(?:\\r\\n|[\\s\\S])|(?!\\1)[^\\\\\\r\\n])*\\1';
-    var eitherStringSplit = '"[^"\\\\\\r\\n]*(?:\\\\(?:\\r\\n|[\\s\\S])[^"\\\\\\r\\n]*)*"|\'[^\'\\\\\\r\\n]*(?:\\\\(?:\\r\\n|[\\s\\S])[^\'\\\\\\r\\n]*)*\'';
+    // A C preprocessor line: other characters, a slash, a block comment or an escaped line end.
+    var commentBody = '(?:[^*]|\\*(?!\\/))*';
+    var commentBodyUnrolled = '[^*]*(?:\\*(?!\\/)[^*]*)*';
+    var macroRest = '(?:[^\\r\\n\\\\/]|\\/(?!\\*)|\\/\\*' + commentBody + '\\*\\/|\\\\(?:\\r\\n|[\\s\\S]))*';
+    var macroRestUnrolled = '[^\\r\\n\\\\/]*(?:(?:\\/(?!\\*)|\\/\\*' + commentBodyUnrolled + '\\*\\/|\\\\(?:\\r\\n|[\\s\\S]))[^\\r\\n\\\\/]*)*';
+    rewrites.unshift([macroRest, macroRestUnrolled]);
+    rewrites.push([commentBody, commentBodyUnrolled]);
+    // Digits with optional underscores: a repeated group with a minimum of one keeps the whole
+    // pattern out of the JIT; one copy followed by the same group repeated from zero does not.
+    ['[01]', '[0-7]', '[a-f0-9]'].forEach(function (digit) {
+        rewrites.push(['(?:_?' + digit + ')+', '_?' + digit + '(?:_?' + digit + ')*']);
+    });
+
+    // A string in either quote whose closing quote is found by the backreference \1, which keeps
+    // the whole pattern out of the JIT. The opening quote is still captured as group 1 (in a
+    // lookahead, so lookbehind trimming reads the same group), and each quote gets its own
+    // alternative. Only where that group really is group 1.
+    var quoted = [
+        ['("|\')(?:\\\\.|(?!\\1)[^\\\\\\r\\n])*\\1', '\\\\.'],
+        ['(["\'])(?:\\\\.|(?!\\1)[^\\\\\\r\\n])*\\1', '\\\\.'],
+        ['(["\'])(?:\\\\(?:\\r\\n|[\\s\\S])|(?!\\1)[^\\\\\\r\\n])*\\1', '\\\\(?:\\r\\n|[\\s\\S])']
+    ].map(function (entry) {
+        var escape = entry[1];
+        var body = function (quote) {
+            var plain = '[^' + quote + '\\\\\\r\\n]';
+            return quote + plain + '*(?:' + escape + plain + '*)*' + quote;
+        };
+        return [entry[0], '(?=(["\']))(?:' + body('"') + '|' + body("'") + ')'];
+    });
+
+    function groupsBefore(source, end) {
+        var count = 0;
+        for (var i = 0; i < end; i++) {
+            var c = source.charAt(i);
+            if (c === '\\') i++;
+            else if (c === '[') {
+                for (i++; i < end && source.charAt(i) !== ']'; i++) if (source.charAt(i) === '\\') i++;
+            } else if (c === '(' && source.charAt(i + 1) !== '?') count++;
+        }
+        return count;
+    }
+
+    function rewriteQuoted(source) {
+        for (var i = 0; i < quoted.length; i++) {
+            var at = source.indexOf(quoted[i][0]);
+            if (at >= 0 && groupsBefore(source, at) === 0)
+                source = source.slice(0, at) + quoted[i][1] + source.slice(at + quoted[i][0].length);
+        }
+        return source;
+    }
+
     var seen = new WeakSet();
 
     // Replaces whole constructs only: not after a backslash (an escaped parenthesis) and not
@@ -77,10 +123,9 @@ var PrismPatternFixes = (function () {
         }
     }
 
-    function fixed(regex, lookbehind) {
+    function fixed(regex) {
         if (seen.has(regex)) return regex;
-        var source = regex.source;
-        if (source === eitherString && !lookbehind) source = eitherStringSplit;
+        var source = rewriteQuoted(regex.source);
         for (var i = 0; i < rewrites.length; i++) source = replaceAll(source, rewrites[i][0], rewrites[i][1]);
         if (source === regex.source) {
             seen.add(regex);
@@ -92,10 +137,22 @@ var PrismPatternFixes = (function () {
     }
 
     return {
+        // Every regex reachable from Prism.languages; one walk per evaluated component, so the
+        // already fixed ones are only looked up.
         apply: function () {
-            Prism.languages.DFS(Prism.languages, function (key, value) {
-                if (value instanceof RegExp) this[key] = fixed(value, key === 'pattern' && !!this.lookbehind);
-            });
+            var visited = new WeakSet();
+            (function walk(node) {
+                for (var key in node) {
+                    if (!Object.prototype.hasOwnProperty.call(node, key)) continue;
+                    var value = node[key];
+                    if (value instanceof RegExp) {
+                        node[key] = fixed(value);
+                    } else if (value !== null && typeof value === 'object' && !visited.has(value)) {
+                        visited.add(value);
+                        walk(value);
+                    }
+                }
+            })(Prism.languages);
         },
         // For benchmarks: the [original, rewritten] sources, the template literal's first.
         rewrites: rewrites

@@ -284,8 +284,8 @@ private slots:
     }
 
     void fileArgumentsAreAbsolute() {
-        QCOMPARE(AppDelegate::fileArguments({"-x", "a.txt", "/etc/hosts", "-", "sub/../b.txt"}),
-                 (QStringList{root + "/a.txt", "/etc/hosts", root + "/sub/../b.txt"}));
+        QCOMPARE(AppDelegate::fileArguments({"-x", "a.txt", "/etc/hosts", "-", "sub/../b.txt", "file:///tmp/a%20b.txt"}),
+                 (QStringList{root + "/a.txt", "/etc/hosts", root + "/sub/../b.txt", "/tmp/a b.txt"}));
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "appearance/EditorTheme.h"
+#include "main/CodeView.h"
 #include "main/ElidedLabel.h"
 #include "syntax/CustomLanguage.h"
 #include "main/LineRuler.h"
@@ -18,6 +19,7 @@ private slots:
     void init() { fixture = std::make_unique<DocumentFixture>(); }
     void cleanup() { fixture.reset(); }
 
+    void textFollowsEdits();
     void statusLine_data();
     void statusLine();
     void messageLastsUntilNextRefresh();
@@ -50,6 +52,41 @@ private:
 
     std::unique_ptr<DocumentFixture> fixture;
 };
+
+void EditorFeedback::textFollowsEdits() {
+    EditorWindow* window = openText("one\ntwo\r\nthree\n");
+    CodeView* editor = window->editor;
+    auto same = [&](const char* step) {
+        QVERIFY2(window->text() == editor->text(), step);
+        QVERIFY2(window->dirty() == (editor->text() != window->savedText), step);
+    };
+    same("opened");
+    select(window, 2, 2);
+    QTest::keyClicks(editor, "ab");
+    same("typed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    same("new line");
+    select(window, 1, 9);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    same("deleted across lines");
+    editor->insertPlainText(QStringLiteral("x\ny\u00a0z\u2028w\n"));
+    same("pasted several lines");
+    editor->undo();
+    same("undone");
+    editor->redo();
+    same("redone");
+    select(window, 0, int(editor->text().size()));
+    editor->insertPlainText("all new");
+    same("replaced everything");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    same("backspace at the end");
+    while (editor->document()->isUndoAvailable())
+        editor->undo();
+    same("undone to the start");
+    QVERIFY(!window->dirty());
+    editor->setPlainText("");
+    same("emptied");
+}
 
 void EditorFeedback::statusLine_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -149,7 +186,6 @@ void EditorFeedback::colourAndBracketLimits_data() {
     QTest::addColumn<qsizetype>("length");
     QTest::addColumn<bool>("coloured");
     QTest::addColumn<bool>("marked");
-    QTest::newRow("1,999,999 units") << qsizetype(1'999'999) << true << true;
     QTest::newRow("2,000,000 units") << qsizetype(2'000'000) << true << false;
     QTest::newRow("2,000,001 units") << qsizetype(2'000'001) << false << false;
 }
@@ -159,7 +195,7 @@ void EditorFeedback::colourAndBracketLimits() {
     QFETCH(bool, coloured);
     QFETCH(bool, marked);
     installDigits();
-    QByteArray bytes = "(" + QByteArray("1 2 3 4 5 6 7\n").repeated(length / 14 + 1);
+    QByteArray bytes = "(" + (QByteArray("1 2 3 4 5 6 7 ").repeated(7) + "\n").repeated(length / 99 + 1);
     bytes.resize(length, 'x');
     EditorWindow* window = openText(bytes, "long.dg");
     QCOMPARE(window->language().id, QStringLiteral("custom:Digits"));

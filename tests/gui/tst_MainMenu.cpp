@@ -45,6 +45,15 @@ QAction* itemTitled(QMenu* menu, const QString& title) {
     return nullptr;
 }
 
+QStringList tabNames(WindowFrame* frame, const QList<EditorWindow*>& documents) {
+    QStringList result;
+    for (QWidget* page : frame->pages())
+        for (EditorWindow* document : documents)
+            if (document->window() == page)
+                result.append(document->fileName());
+    return result;
+}
+
 void write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -374,7 +383,6 @@ private slots:
         QTest::newRow("panel in front, Ctrl+Shift+S") << "panel" << (Qt::CTRL | Qt::SHIFT | Qt::Key_S) << "save panel";
         QTest::newRow("editor, Ctrl+F") << "editor" << (Qt::CTRL | Qt::Key_F) << "find field";
         QTest::newRow("find field, Ctrl+T") << "find field" << (Qt::CTRL | Qt::Key_T) << "new tab";
-        QTest::newRow("editor, Ctrl+Tab") << "editor" << (Qt::CTRL | Qt::Key_Tab) << "other tab";
         QTest::newRow("find field, Ctrl+Shift+Tab") << "find field" << (Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)
                                                     << "other tab";
         QTest::newRow("editor, Ctrl+Space") << "editor" << (Qt::CTRL | Qt::Key_Space) << "completions";
@@ -418,6 +426,26 @@ private slots:
         } else if (effect == QLatin1String("completions")) {
             QTRY_VERIFY(document->editor->completer()->popup()->isVisible());
         }
+    }
+
+    // Ctrl+N and Ctrl+T add a tab after the current one, Ctrl+Shift+N a window; Ctrl+Tab moves
+    // between tabs without typing a Tab into the editor.
+    void tabKeys() {
+        app->applicationDidFinishLaunching({});
+        WindowFrame* frame = WindowFrame::of(app->current()->window());
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QTest::keyClick(app->current()->editor, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(app->current()->editor, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(tabNames(frame, app->documents()), (QStringList{"Untitled", "Untitled 2", "Untitled 3"}));
+        QTest::keyClick(app->current()->editor, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(app->current()->fileName(), QString("Untitled"));
+        QTest::keyClick(app->current()->editor, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(app->current()->fileName(), QString("Untitled 3"));
+        QCOMPARE(app->current()->editor->toPlainText(), QString());
+
+        QTest::keyClick(app->current()->editor, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(WindowFrame::all().size(), 2);
+        QCOMPARE(WindowFrame::of(app->current()->window())->count(), 1);
     }
 
     // Editing commands act on the focused field, not only on the editor.

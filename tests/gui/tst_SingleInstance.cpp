@@ -55,6 +55,7 @@ private slots:
             QCOMPARE(QFileInfo(SingleInstance::defaultSocketPath()).permissions() & 0x0077, QFile::Permissions());
             connect(&instance, &SingleInstance::filesReceived, &app, &AppDelegate::openHandedOver);
             connect(&instance, &SingleInstance::reopenRequested, &app, &AppDelegate::applicationShouldHandleReopen);
+            connect(&instance, &SingleInstance::newWindowRequested, &app, &AppDelegate::newWindow);
 
             QVERIFY(launch(work.path(), {}));
             QTRY_COMPARE(names(app.documents()), QStringList{"Untitled"});
@@ -62,6 +63,9 @@ private slots:
             // The blank document made for the reopen gives way to the first file.
             QTRY_COMPARE(names(app.documents()), (QStringList{"a.txt", "b.txt"}));
             QCOMPARE(app.documents().first()->url, std::optional<QString>(QFileInfo(work.filePath("a.txt")).canonicalFilePath()));
+            QVERIFY(launch(work.path(), {"--new-window"}));
+            QTRY_COMPARE(names(app.documents()), (QStringList{"a.txt", "b.txt", "Untitled 2"}));
+            QCOMPARE(WindowFrame::all().size(), 2);
         }
         for (WindowFrame* frame : WindowFrame::all())
             delete frame;
@@ -80,7 +84,7 @@ private slots:
         QVERIFY(QFileInfo::exists(SingleInstance::defaultSocketPath()));
 
         SingleInstance instance;
-        QCOMPARE(instance.start({"/x.txt"}, 500), SingleInstance::Outcome::listening);
+        QCOMPARE(instance.start({"/x.txt"}, false, 500), SingleInstance::Outcome::listening);
         QSignalSpy received(&instance, &SingleInstance::filesReceived);
         QSignalSpy reopened(&instance, &SingleInstance::reopenRequested);
 
