@@ -165,7 +165,7 @@ void EditorWindow::applyColorsEverywhere() { coloring_->applyAll(); }
 void EditorWindow::updateStatus(const std::optional<QString>& message) {
     QString line;
     if (isFolded()) {
-        line = StatusText::folded(0, language_.name);
+        line = StatusText::folded(foldedRegions.size(), language_.name);
     } else if (message) {
         line = *message;
     } else {
@@ -235,35 +235,6 @@ void EditorWindow::newWindowForTab() {
     if (DocumentRegistry* registry = DocumentRegistry::shared())
         registry->newTab();
 }
-
-void EditorWindow::unfold() {
-    if (!isFolded())
-        return;
-    foldPanel->hide();
-    editor->show();
-    editor->setFocus();
-    updateStatus();
-}
-
-void EditorWindow::unfoldAction() { unfold(); }
-
-// The find panel's behaviour belongs to the search feature; the panel is wired to these.
-void EditorWindow::showSearch() {
-    unfold();
-    searchPanel->show();
-    query->setFocus();
-    query->selectAll();
-}
-
-void EditorWindow::hideSearch() {
-    searchPanel->hide();
-    editor->setFocus();
-}
-
-void EditorWindow::findNext() {}
-void EditorWindow::findPrevious() {}
-void EditorWindow::replaceOne() {}
-void EditorWindow::replaceAll() {}
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == page_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "syntax/Language.h"
+#include "structure/FoldRegion.h"
 #include "syntax/Token.h"
 #include "text/TextFile.h"
 #include "text/TextRange.h"
@@ -8,6 +9,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,6 +23,7 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
+struct SearchPattern;
 class QWidget;
 class SyntaxColoring;
 
@@ -63,6 +66,8 @@ public:
     std::optional<TextRange> lastSearchRange;
     QString lastSearchKey;
     double fontSize = 13;
+    // The regions the folded preview shows collapsed; empty whenever it is not showing.
+    QList<FoldRegion> foldedRegions;
 
     // The editor's current text (LF line breaks), copied once per edit.
     const QString& text() const;
@@ -107,8 +112,19 @@ public:
     void zoom(double change);
     void windowDidResize();
 
+    // Select Line: the whole line (with its line feed) holding the start of the selection.
+    void selectLine();
+    // Go to Line…: asks for a 1-based line and puts the insertion point at its start.
+    void goToLine();
+    // Go to Symbol…: asks for one of the outline's symbols and selects its name.
+    void navigateSymbols();
+    // Fold Current Block (all = false) or Fold All Blocks: shows the read-only folded preview.
+    void fold(bool all);
+
     // Longest text that is syntax-coloured.
     static constexpr qsizetype colorLimit = 2'000'000;
+    // Longest text that can be folded.
+    static constexpr qsizetype foldLimit = 2'000'000;
     // Re-colouring waits this long after the last edit.
     static constexpr int recolorDelayMs = 120;
 
@@ -138,6 +154,12 @@ private:
     void highlightBraces();
     bool writeFile(const QString& path, const QByteArray& bytes);
     void alert(const QString& message, const QString& informative);
+    // The query compiled from the find panel; none (after showing the panel or the error) when
+    // the query is empty or not a valid expression.
+    std::optional<SearchPattern> pattern();
+    void find(bool forward);
+    // Selects the range, scrolls it into view and gives the text view the focus.
+    void reveal(TextRange range);
 
     QPointer<QWidget> page_;
     QWidget* findHost_ = nullptr;

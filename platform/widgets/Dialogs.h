@@ -38,6 +38,24 @@ public:
     // The chosen paths; empty when cancelled.
     virtual QStringList runOpenPanel(const OpenPanel& panel, QWidget* parent) = 0;
 
+    struct TextInput {
+        QString message;
+        QString informative;
+        QString text; // pre-filled, selected and focused
+        QStringList buttons; // the first accepts (the default), the last cancels
+    };
+    // The field's text when the first button was chosen; none otherwise.
+    virtual std::optional<QString> runTextInput(const TextInput& input, QWidget* parent) = 0;
+
+    struct Choice {
+        QString message;
+        QString informative;
+        QStringList items; // one pop-up entry each, the first selected initially
+        QStringList buttons; // the first accepts (the default), the last cancels
+    };
+    // The index of the chosen item when the first button was chosen; none otherwise.
+    virtual std::optional<qsizetype> runChoice(const Choice& choice, QWidget* parent) = 0;
+
     static Dialogs& shared();
     // Replaces the shared implementation; returns the previous one. Null restores QtDialogs.
     static std::unique_ptr<Dialogs> setShared(std::unique_ptr<Dialogs> dialogs);
