@@ -19,11 +19,28 @@ QString SearchPattern::replacement(const QString& text, const Regex::Match& matc
 
 QString SearchPattern::replacedAll(const QString& text, const QString& replacementTemplate, qsizetype* count) const {
     const QList<Regex::Match> found = matches(text);
-    QString result = text;
-    // Last to first, so the ranges of the earlier matches stay valid in the copy.
-    for (auto match = found.crbegin(); match != found.crend(); ++match)
-        result.replace(match->range().location, match->range().length, replacement(text, *match, replacementTemplate));
     if (count)
         *count = found.size();
+    return replacedAll(text, found, replacementTemplate);
+}
+
+QString SearchPattern::replacedAll(const QString& text, const QList<Regex::Match>& found,
+                                   const QString& replacementTemplate) const {
+    if (found.isEmpty())
+        return text;
+    // Built front to back in one buffer: replacing in place would move the tail once per match,
+    // quadratic for many matches in a long text. The result is the same as replacing from the
+    // last match to the first, each replacement formed against the unchanged text.
+    QString result;
+    result.reserve(text.size());
+    const QStringView whole(text);
+    qsizetype copied = 0;
+    for (const Regex::Match& match : found) {
+        const TextRange range = match.range();
+        result += whole.sliced(copied, range.location - copied);
+        result += replacement(text, match, replacementTemplate);
+        copied = range.end();
+    }
+    result += whole.sliced(copied);
     return result;
 }

@@ -20,6 +20,10 @@ public:
     void answerSavePanel(std::optional<QString> path);
     // The next open panel gives these paths; empty means cancelled.
     void answerOpenPanel(QStringList paths);
+    // The next text input is accepted with this text; none means cancelled.
+    void answerTextInput(std::optional<QString> text);
+    // The next choice is accepted with the item at this index; none means cancelled.
+    void answerChoice(std::optional<qsizetype> index);
 
     // An alert asked with no answer queued: 0 when it has at most one button (its OK), else -1.
     int runAlert(const Alert& alert, QWidget* parent) override;
@@ -27,11 +31,16 @@ public:
     std::optional<QString> runSavePanel(const SavePanel& panel, QWidget* parent) override;
     QStringList runOpenPanel(const OpenPanel& panel, QWidget* parent) override;
     void showAbout(const About& about, QWidget* parent) override;
+    // A text input or choice asked with no answer queued is cancelled.
+    std::optional<QString> runTextInput(const TextInput& input, QWidget* parent) override;
+    std::optional<qsizetype> runChoice(const Choice& choice, QWidget* parent) override;
 
     QList<Alert> alerts;
     QList<SavePanel> savePanels;
     QList<OpenPanel> openPanels;
     QList<About> aboutPanels;
+    QList<TextInput> textInputs;
+    QList<Choice> choices;
     // The parent passed with each question, in the order asked (alerts and panels together).
     QList<QPointer<QWidget>> parents;
     // Called when an alert is asked, before it is answered: lets a test look at the program's
@@ -46,4 +55,6 @@ private:
     QList<QVariant> alertAnswers_;
     QList<std::optional<QString>> saveAnswers_;
     QList<QStringList> openAnswers_;
+    QList<std::optional<QString>> textAnswers_;
+    QList<std::optional<qsizetype>> choiceAnswers_;
 };
