@@ -15,6 +15,8 @@
 
 class EditorWindow;
 class QAction;
+class QColor;
+class QFont;
 class WindowFrame;
 
 // The application: starts up, keeps the ordered registry of open documents, decides which one is
@@ -110,12 +112,17 @@ public:
     void zoomOut();
     void resetZoom();
     void chooseFont();
+    // A font picked in the font panel: stores its family and its size clamped to 9…48, then
+    // every window re-reads the font (replacing any zoom).
+    void changeEditorFont(const QFont& font);
     void resetEditorFont();
     void chooseTheme(const QString& name);
     void toggleActiveLine();
     void chooseActiveLineColor();
     void resetActiveLineColor();
     void chooseSyntaxColor(const QString& kind);
+    // A colour picked in the colour panel: stored as 0xRRGGBB under syntaxColorKey, if any.
+    void changeSyntaxColor(const QColor& color);
     void resetSyntaxColors();
 
     // Language commands and the Syntax menu.
@@ -132,6 +139,8 @@ public:
 
 private:
     void bringToFront(EditorWindow* document);
+    // Opens the shared colour panel on the colour, its picks going to changeSyntaxColor.
+    void showColorPanel(const QColor& color);
     void place(WindowFrame* frame) const;
     void makeInitialBlank();
     void afterRemove();

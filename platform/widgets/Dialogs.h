@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,6 +69,14 @@ public:
     };
     // The index of the chosen item when the first button was chosen; none otherwise.
     virtual std::optional<qsizetype> runChoice(const Choice& choice, QWidget* parent) = 0;
+
+    // The shared font and colour panels: non-modal, one of each, kept alive once shown. Showing
+    // a panel again re-targets it: only the latest `changed` hears the user's picks, each one as
+    // it is made.
+    using FontChanged = std::function<void(const QFont&)>;
+    using ColorChanged = std::function<void(const QColor&)>;
+    virtual void showFontPanel(const QFont& font, FontChanged changed, QWidget* parent) = 0;
+    virtual void showColorPanel(const QColor& color, ColorChanged changed, QWidget* parent) = 0;
 
     static Dialogs& shared();
     // Replaces the shared implementation; returns the previous one. Null restores QtDialogs.

@@ -3,8 +3,10 @@
 #include "platform/widgets/AboutPanel.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -89,6 +91,7 @@ QStringList QtDialogs::runOpenPanel(const OpenPanel& panel, QWidget* parent) {
 }
 
 void QtDialogs::showAbout(const About& about, QWidget* parent) { AboutPanel::show(about, parent); }
+
 std::optional<QString> QtDialogs::runTextInput(const TextInput& input, QWidget* parent) {
     QInputDialog dialog(parent);
     prepare(dialog, input.message, input.informative, input.buttons);
@@ -119,4 +122,42 @@ std::optional<qsizetype> QtDialogs::runChoice(const Choice& choice, QWidget* par
         return popup->currentIndex();
     const qsizetype index = choice.items.indexOf(dialog.textValue());
     return index >= 0 ? std::optional<qsizetype>(index) : std::nullopt;
+}
+
+QtDialogs::~QtDialogs() {
+    delete fontPanel_.data();
+    delete colorPanel_.data();
+}
+
+// The panels have no parent, so they outlive any one window, and no buttons: every pick applies
+// at once, as the panels of a desktop editor do.
+void QtDialogs::showFontPanel(const QFont& font, FontChanged changed, QWidget* parent) {
+    Q_UNUSED(parent);
+    if (!fontPanel_) {
+        fontPanel_ = new QFontDialog;
+        fontPanel_->setOptions(QFontDialog::NoButtons);
+        fontPanel_->setWindowTitle(QStringLiteral("Fonts"));
+    }
+    QObject::disconnect(fontTarget_);
+    // Connected after the panel shows the font, which must not count as the user's pick.
+    fontPanel_->setCurrentFont(font);
+    fontTarget_ = QObject::connect(fontPanel_, &QFontDialog::currentFontChanged, fontPanel_, std::move(changed));
+    fontPanel_->show();
+    fontPanel_->raise();
+    fontPanel_->activateWindow();
+}
+
+void QtDialogs::showColorPanel(const QColor& color, ColorChanged changed, QWidget* parent) {
+    Q_UNUSED(parent);
+    if (!colorPanel_) {
+        colorPanel_ = new QColorDialog;
+        colorPanel_->setOptions(QColorDialog::NoButtons);
+        colorPanel_->setWindowTitle(QStringLiteral("Colors"));
+    }
+    QObject::disconnect(colorTarget_);
+    colorPanel_->setCurrentColor(color);
+    colorTarget_ = QObject::connect(colorPanel_, &QColorDialog::currentColorChanged, colorPanel_, std::move(changed));
+    colorPanel_->show();
+    colorPanel_->raise();
+    colorPanel_->activateWindow();
 }

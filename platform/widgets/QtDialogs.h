@@ -2,8 +2,15 @@
 
 #include "platform/widgets/Dialogs.h"
 
+#include <QObject>
+#include <QPointer>
+
+class QColorDialog;
+class QFontDialog;
+
 // The dialogs a user sees: QMessageBox for alerts, QFileDialog for the save and open panels,
-// QInputDialog for a line of text or a choice from a pop-up, AboutPanel for About.
+// QInputDialog for a line of text or a choice from a pop-up, AboutPanel for About, QFontDialog and
+// QColorDialog without buttons for the shared panels.
 class QtDialogs : public Dialogs {
 public:
     int runAlert(const Alert& alert, QWidget* parent) override;
@@ -12,4 +19,14 @@ public:
     void showAbout(const About& about, QWidget* parent) override;
     std::optional<QString> runTextInput(const TextInput& input, QWidget* parent) override;
     std::optional<qsizetype> runChoice(const Choice& choice, QWidget* parent) override;
+    void showFontPanel(const QFont& font, FontChanged changed, QWidget* parent) override;
+    void showColorPanel(const QColor& color, ColorChanged changed, QWidget* parent) override;
+
+    ~QtDialogs() override;
+
+private:
+    QPointer<QFontDialog> fontPanel_;
+    QPointer<QColorDialog> colorPanel_;
+    QMetaObject::Connection fontTarget_;
+    QMetaObject::Connection colorTarget_;
 };

@@ -64,6 +64,32 @@ std::optional<qsizetype> ScriptedDialogs::runChoice(const Choice& choice, QWidge
     return index;
 }
 
+void ScriptedDialogs::showFontPanel(const QFont& font, FontChanged changed, QWidget* parent) {
+    fontPanels.append(font);
+    parents.append(parent);
+    fontTarget_ = std::move(changed);
+}
+
+void ScriptedDialogs::showColorPanel(const QColor& color, ColorChanged changed, QWidget* parent) {
+    colorPanels.append(color);
+    parents.append(parent);
+    colorTarget_ = std::move(changed);
+}
+
+bool ScriptedDialogs::pickFont(const QFont& font) {
+    if (!fontTarget_)
+        return false;
+    fontTarget_(font);
+    return true;
+}
+
+bool ScriptedDialogs::pickColor(const QColor& color) {
+    if (!colorTarget_)
+        return false;
+    colorTarget_(color);
+    return true;
+}
+
 QStringList ScriptedDialogs::alertMessages() const {
     QStringList messages;
     for (const Alert& alert : alerts)

@@ -34,6 +34,14 @@ public:
     // A text input or choice asked with no answer queued is cancelled.
     std::optional<QString> runTextInput(const TextInput& input, QWidget* parent) override;
     std::optional<qsizetype> runChoice(const Choice& choice, QWidget* parent) override;
+    // Records the font or colour the panel opened on and keeps `changed` as its target.
+    void showFontPanel(const QFont& font, FontChanged changed, QWidget* parent) override;
+    void showColorPanel(const QColor& color, ColorChanged changed, QWidget* parent) override;
+
+    // The user picks a font or colour in the open panel: the panel's current target hears it.
+    // False when the panel was never shown.
+    bool pickFont(const QFont& font);
+    bool pickColor(const QColor& color);
 
     QList<Alert> alerts;
     QList<SavePanel> savePanels;
@@ -41,6 +49,9 @@ public:
     QList<About> aboutPanels;
     QList<TextInput> textInputs;
     QList<Choice> choices;
+    // The font or colour each panel opened on, in order.
+    QList<QFont> fontPanels;
+    QList<QColor> colorPanels;
     // The parent passed with each question, in the order asked (alerts and panels together).
     QList<QPointer<QWidget>> parents;
     // Called when an alert is asked, before it is answered: lets a test look at the program's
@@ -57,4 +68,6 @@ private:
     QList<QStringList> openAnswers_;
     QList<std::optional<QString>> textAnswers_;
     QList<std::optional<qsizetype>> choiceAnswers_;
+    FontChanged fontTarget_;
+    ColorChanged colorTarget_;
 };
