@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTextBlock>
@@ -187,4 +188,17 @@ void CodeView::insertCompletion(const QString& word) {
     cursor.setPosition(std::min(end, document()->characterCount() - 1), QTextCursor::KeepAnchor);
     cursor.insertText(word);
     setTextCursor(cursor);
+}
+
+// Without wrapping, a line's layout does not depend on the view's width, yet QPlainTextEdit
+// lays out every block again on each width change: over a second and hundreds of megabytes
+// for a 20 MB file. Passing the event on with the width unchanged keeps the scroll bars right
+// and skips that relayout; turning wrapping on relayouts the document itself.
+void CodeView::resizeEvent(QResizeEvent* event) {
+    if (lineWrapMode() == NoWrap && event->oldSize().width() != event->size().width()) {
+        QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
+        QPlainTextEdit::resizeEvent(&sameWidth);
+        return;
+    }
+    QPlainTextEdit::resizeEvent(event);
 }

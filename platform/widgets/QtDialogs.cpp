@@ -130,12 +130,12 @@ QtDialogs::~QtDialogs() {
 }
 
 // The panels have no parent, so they outlive any one window, and no buttons: every pick applies
-// at once, as the panels of a desktop editor do.
+// at once. Qt's own dialogs, because a desktop's native one may report only the final choice.
 void QtDialogs::showFontPanel(const QFont& font, FontChanged changed, QWidget* parent) {
     Q_UNUSED(parent);
     if (!fontPanel_) {
         fontPanel_ = new QFontDialog;
-        fontPanel_->setOptions(QFontDialog::NoButtons);
+        fontPanel_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
         fontPanel_->setWindowTitle(QStringLiteral("Fonts"));
     }
     QObject::disconnect(fontTarget_);
@@ -151,7 +151,7 @@ void QtDialogs::showColorPanel(const QColor& color, ColorChanged changed, QWidge
     Q_UNUSED(parent);
     if (!colorPanel_) {
         colorPanel_ = new QColorDialog;
-        colorPanel_->setOptions(QColorDialog::NoButtons);
+        colorPanel_->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
         colorPanel_->setWindowTitle(QStringLiteral("Colors"));
     }
     QObject::disconnect(colorTarget_);
