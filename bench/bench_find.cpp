@@ -3,12 +3,14 @@
 #include "platform/Preferences.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "syntax/SyntaxGrammar.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTextDocument>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -20,16 +22,19 @@
 namespace {
 constexpr qsizetype kLarge = 20'000'000;
 
-// About `size` units of source-like lines; every `every`-th line holds the word "target".
-QString sourceText(qsizetype size, int every) {
+// About `size` units of source-like lines; every `every`-th line holds the word "target", at
+// most `targets` times.
+QString sourceText(qsizetype size, int every = 0, int targets = 0) {
     QString text;
     text.reserve(size + 100);
-    for (int n = 0; text.size() < size; ++n) {
-        if (every > 0 && n % every == 0)
+    for (int n = 0, placed = 0; text.size() < size; ++n) {
+        if (every > 0 && n % every == 0 && placed < targets) {
             text += QStringLiteral("    result_%1 = target(alpha%2, beta);\n").arg(n).arg(n % 97);
-        else
+            ++placed;
+        } else {
             text +=
                 QStringLiteral("    value_%1 = compute(alpha%2, beta%3);\n").arg(n).arg(n % 97).arg(n % 31);
+        }
     }
     return text;
 }
@@ -80,7 +85,7 @@ double residentMegabytes() {
 
 // A literal query whose only match is near the end, searched from the top: one whole-text scan.
 static void BM_findNextNearEnd(benchmark::State& state) {
-    QString text = sourceText(kLarge, 0);
+    QString text = sourceText(kLarge);
     text.insert(text.size() - 200, QStringLiteral("needle_42"));
     auto window = openWindow(text);
     window->query->setText(QStringLiteral("needle_42"));
@@ -99,11 +104,12 @@ BENCHMARK(BM_findNextNearEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->It
 
 // 100,000 literal matches replaced as one edit, then undone as one step.
 static void BM_replaceAll(benchmark::State& state) {
-    const QString text = sourceText(kLarge, 5);
+    const QString text = sourceText(kLarge, 4, 100'000);
     auto window = openWindow(text);
     window->query->setText(QStringLiteral("target"));
     window->replacement->setText(QStringLiteral("renamed_target"));
     double before = 0, replaced = 0, cleared = 0, residentBefore = 0, residentCleared = 0;
+    double firstBefore = 0, worstCleared = 0;
     bool oneStep = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -123,14 +129,18 @@ static void BM_replaceAll(benchmark::State& state) {
         QCoreApplication::processEvents();
         cleared = heapMegabytes();
         residentCleared = residentMegabytes();
+        firstBefore = firstBefore > 0 ? firstBefore : before;
+        worstCleared = std::max(worstCleared, cleared);
         state.ResumeTiming();
     }
     if (!oneStep)
         state.SkipWithError("Replace All was not undone by one step");
     state.counters["matches"] = double(text.count(QStringLiteral("target")));
-    state.counters["heap_before_MB"] = before;
+    // The heap in use before the first Replace All, right after the last one, and at its highest
+    // once any round's edit was undone and the history cleared.
+    state.counters["heap_before_MB"] = firstBefore;
     state.counters["heap_replaced_MB"] = replaced;
-    state.counters["heap_cleared_MB"] = cleared;
+    state.counters["heap_cleared_max_MB"] = worstCleared;
     state.counters["rss_before_MB"] = residentBefore;
     state.counters["rss_cleared_MB"] = residentCleared;
 }
@@ -154,6 +164,15 @@ static void BM_foldAll(benchmark::State& state) {
     state.counters["units"] = double(window->editor->text().size());
 }
 BENCHMARK(BM_foldAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The share of folding that is the syntax spans alone (the highlighting script over 2 MB of C).
+static void BM_foldSpansOnly(benchmark::State& state) {
+    const QString text = cText(2'000'000 - 300);
+    const Language language = Language::detect(QStringLiteral("/tmp/kelpad-bench.c"), text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SyntaxGrammar(language).spans(text));
+}
+BENCHMARK(BM_foldSpansOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
