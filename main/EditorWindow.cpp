@@ -256,36 +256,6 @@ void EditorWindow::newWindowForTab() {
         registry->newTab();
 }
 
-void EditorWindow::unfold() {
-    if (!isFolded())
-        return;
-    foldPanel->hide();
-    editor->show();
-    foldedRegions.clear();
-    editor->setFocus();
-    updateStatus();
-}
-
-void EditorWindow::unfoldAction() { unfold(); }
-
-// The find panel's behaviour belongs to the search feature; the panel is wired to these.
-void EditorWindow::showSearch() {
-    unfold();
-    searchPanel->show();
-    query->setFocus();
-    query->selectAll();
-}
-
-void EditorWindow::hideSearch() {
-    searchPanel->hide();
-    editor->setFocus();
-}
-
-void EditorWindow::findNext() {}
-void EditorWindow::findPrevious() {}
-void EditorWindow::replaceOne() {}
-void EditorWindow::replaceAll() {}
-
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == page_) {
         if (event->type() == QEvent::Close) {

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -23,6 +24,7 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
+struct SearchPattern;
 class QWidget;
 class SyntaxColoring;
 
@@ -62,11 +64,11 @@ public:
     // Exactly the bytes last read from or written to `url`; the baseline of the outside-change check.
     std::optional<QByteArray> savedBytes;
 
-    // The regions the folded preview shows; empty while it is not showing.
-    QList<FoldRegion> foldedRegions;
     std::optional<TextRange> lastSearchRange;
     QString lastSearchKey;
     double fontSize = 13;
+    // The regions the folded preview shows collapsed; empty whenever it is not showing.
+    QList<FoldRegion> foldedRegions;
 
     // The editor's current text (LF line breaks), copied once per edit.
     const QString& text() const;
@@ -112,8 +114,19 @@ public:
     void zoom(double change);
     void windowDidResize();
 
+    // Select Line: the whole line (with its line feed) holding the start of the selection.
+    void selectLine();
+    // Go to Line…: asks for a 1-based line and puts the insertion point at its start.
+    void goToLine();
+    // Go to Symbol…: asks for one of the outline's symbols and selects its name.
+    void navigateSymbols();
+    // Fold Current Block (all = false) or Fold All Blocks: shows the read-only folded preview.
+    void fold(bool all);
+
     // Longest text that is syntax-coloured.
     static constexpr qsizetype colorLimit = 2'000'000;
+    // Longest text that can be folded.
+    static constexpr qsizetype foldLimit = 2'000'000;
     // Re-colouring waits this long after the last edit.
     static constexpr int recolorDelayMs = 120;
 
@@ -130,11 +143,6 @@ public slots:
     void replaceAll();
     // Leaves the folded preview; nothing when it is not showing.
     void unfold();
-    void selectLine();
-    void goToLine();
-    void navigateSymbols();
-    // The folded preview with the block at the caret (all = false) or every block collapsed.
-    void fold(bool all);
     void unfoldAction();
     void newWindowForTab();
 
@@ -149,6 +157,12 @@ private:
     void highlightBraces();
     bool writeFile(const QString& path, const QByteArray& bytes);
     void alert(const QString& message, const QString& informative);
+    // The query compiled from the find panel; none (after showing the panel or the error) when
+    // the query is empty or not a valid expression.
+    std::optional<SearchPattern> pattern();
+    void find(bool forward);
+    // Selects the range, scrolls it into view and gives the text view the focus.
+    void reveal(TextRange range);
 
     QPointer<QWidget> page_;
     QWidget* findHost_ = nullptr;

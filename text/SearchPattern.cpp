@@ -1,6 +1,8 @@
 #include "text/SearchPattern.h"
 
-UserError SearchPattern::invalid() { return {QStringLiteral("Invalid regular expression")}; }
+UserError SearchPattern::invalid() {
+    return {QStringLiteral("Invalid regular expression")};
+}
 
 Result<SearchPattern> SearchPattern::make(const QString& query, bool regex, bool caseSensitive) {
     Regex::Options options;
@@ -11,19 +13,47 @@ Result<SearchPattern> SearchPattern::make(const QString& query, bool regex, bool
     return SearchPattern{compiled.value(), regex};
 }
 
-QList<Regex::Match> SearchPattern::matches(const QString& text) const { return expression.matches(text); }
+QList<Regex::Match> SearchPattern::matches(const QString& text) const {
+    return expression.matches(text);
+}
 
-QString SearchPattern::replacement(const QString& text, const Regex::Match& match, const QString& replacementTemplate) const {
+QString SearchPattern::replacement(const QString& text, const Regex::Match& match,
+                                   const QString& replacementTemplate) const {
     return regex ? expression.expandTemplate(text, match, replacementTemplate) : replacementTemplate;
 }
 
-QString SearchPattern::replacedAll(const QString& text, const QString& replacementTemplate, qsizetype* count) const {
+QString SearchPattern::replacedAll(const QString& text, const QString& replacementTemplate,
+                                   qsizetype* count) const {
     const QList<Regex::Match> found = matches(text);
-    QString result = text;
-    // Last to first, so the ranges of the earlier matches stay valid in the copy.
-    for (auto match = found.crbegin(); match != found.crend(); ++match)
-        result.replace(match->range().location, match->range().length, replacement(text, *match, replacementTemplate));
     if (count)
         *count = found.size();
+    return replacedAll(text, found, replacementTemplate);
+}
+
+QString SearchPattern::replacedAll(const QString& text, const QList<Regex::Match>& found,
+                                   const QString& replacementTemplate) const {
+    if (found.isEmpty())
+        return text;
+    QList<QString> replacements;
+    replacements.reserve(found.size());
+    qsizetype size = text.size();
+    for (const Regex::Match& match : found) {
+        replacements.append(replacement(text, match, replacementTemplate));
+        size += replacements.last().size() - match.range().length;
+    }
+    // Built front to back in one buffer of the final size: replacing in place would move the
+    // tail once per match, quadratic for many matches in a long text. The result is the same as
+    // replacing from the last match to the first, each replacement formed against the unchanged text.
+    QString result;
+    result.reserve(size);
+    const QStringView whole(text);
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const TextRange range = found[i].range();
+        result += whole.sliced(copied, range.location - copied);
+        result += replacements[i];
+        copied = range.end();
+    }
+    result += whole.sliced(copied);
     return result;
 }

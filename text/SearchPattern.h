@@ -25,4 +25,6 @@ struct SearchPattern {
     QString replacement(const QString& text, const Regex::Match& match, const QString& replacementTemplate) const;
     // The text with every match replaced, each replacement formed against the unchanged text.
     QString replacedAll(const QString& text, const QString& replacementTemplate, qsizetype* count = nullptr) const;
+    // The same with the matches already computed (`found` must be matches(text)).
+    QString replacedAll(const QString& text, const QList<Regex::Match>& found, const QString& replacementTemplate) const;
 };

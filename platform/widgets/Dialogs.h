@@ -52,6 +52,23 @@ public:
     };
     // Shows the application's About panel without waiting for it to be closed.
     virtual void showAbout(const About& about, QWidget* parent) = 0;
+    struct TextInput {
+        QString message;
+        QString informative;
+        QString text; // pre-filled, selected and focused
+        QStringList buttons; // the first accepts (the default), the last cancels
+    };
+    // The field's text when the first button was chosen; none otherwise.
+    virtual std::optional<QString> runTextInput(const TextInput& input, QWidget* parent) = 0;
+
+    struct Choice {
+        QString message;
+        QString informative;
+        QStringList items; // one pop-up entry each, the first selected initially
+        QStringList buttons; // the first accepts (the default), the last cancels
+    };
+    // The index of the chosen item when the first button was chosen; none otherwise.
+    virtual std::optional<qsizetype> runChoice(const Choice& choice, QWidget* parent) = 0;
 
     // The shared font and colour panels: non-modal, one of each, kept alive once shown. Showing
     // a panel again re-targets it: only the latest `changed` hears the user's picks, each one as

@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -31,6 +34,17 @@ QMessageBox::ButtonRole roleFor(const QString& title, qsizetype index) {
     if (title.startsWith(QLatin1String("Don")))
         return QMessageBox::DestructiveRole;
     return QMessageBox::ActionRole;
+}
+
+// The message as the title, the informative text as the label; the first button accepts and the
+// last cancels, as the question's buttons are given.
+void prepare(QInputDialog& dialog, const QString& message, const QString& informative, const QStringList& buttons) {
+    dialog.setWindowTitle(message);
+    dialog.setLabelText(informative);
+    if (!buttons.isEmpty())
+        dialog.setOkButtonText(buttons.first());
+    if (buttons.size() > 1)
+        dialog.setCancelButtonText(buttons.last());
 }
 } // namespace
 
@@ -77,6 +91,38 @@ QStringList QtDialogs::runOpenPanel(const OpenPanel& panel, QWidget* parent) {
 }
 
 void QtDialogs::showAbout(const About& about, QWidget* parent) { AboutPanel::show(about, parent); }
+
+std::optional<QString> QtDialogs::runTextInput(const TextInput& input, QWidget* parent) {
+    QInputDialog dialog(parent);
+    prepare(dialog, input.message, input.informative, input.buttons);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(input.text);
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setFixedSize(180, 24);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<qsizetype> QtDialogs::runChoice(const Choice& choice, QWidget* parent) {
+    if (choice.items.isEmpty())
+        return std::nullopt;
+    QInputDialog dialog(parent);
+    prepare(dialog, choice.message, choice.informative, choice.buttons);
+    dialog.setComboBoxItems(choice.items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(choice.items.first());
+    auto* popup = dialog.findChild<QComboBox*>();
+    if (popup)
+        popup->setFixedSize(380, 28);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    // The index, not the title, identifies the entry: titles may repeat.
+    if (popup && popup->currentIndex() >= 0)
+        return popup->currentIndex();
+    const qsizetype index = choice.items.indexOf(dialog.textValue());
+    return index >= 0 ? std::optional<qsizetype>(index) : std::nullopt;
+}
 
 QtDialogs::~QtDialogs() {
     delete fontPanel_.data();

@@ -8,6 +8,10 @@ void ScriptedDialogs::answerSavePanel(std::optional<QString> path) { saveAnswers
 
 void ScriptedDialogs::answerOpenPanel(QStringList paths) { openAnswers_.append(std::move(paths)); }
 
+void ScriptedDialogs::answerTextInput(std::optional<QString> text) { textAnswers_.append(std::move(text)); }
+
+void ScriptedDialogs::answerChoice(std::optional<qsizetype> index) { choiceAnswers_.append(index); }
+
 int ScriptedDialogs::runAlert(const Alert& alert, QWidget* parent) {
     alerts.append(alert);
     parents.append(parent);
@@ -39,6 +43,25 @@ QStringList ScriptedDialogs::runOpenPanel(const OpenPanel& panel, QWidget* paren
 void ScriptedDialogs::showAbout(const About& about, QWidget* parent) {
     aboutPanels.append(about);
     parents.append(parent);
+}
+
+std::optional<QString> ScriptedDialogs::runTextInput(const TextInput& input, QWidget* parent) {
+    textInputs.append(input);
+    parents.append(parent);
+    return textAnswers_.isEmpty() ? std::nullopt : textAnswers_.takeFirst();
+}
+
+std::optional<qsizetype> ScriptedDialogs::runChoice(const Choice& choice, QWidget* parent) {
+    choices.append(choice);
+    parents.append(parent);
+    if (choiceAnswers_.isEmpty())
+        return std::nullopt;
+    const std::optional<qsizetype> index = choiceAnswers_.takeFirst();
+    // A scripted index outside the list is a test's mistake; it reads as cancelled, as a dialog
+    // cannot return such an entry.
+    if (index && (*index < 0 || *index >= choice.items.size()))
+        return std::nullopt;
+    return index;
 }
 
 void ScriptedDialogs::showFontPanel(const QFont& font, FontChanged changed, QWidget* parent) {
@@ -75,5 +98,6 @@ QStringList ScriptedDialogs::alertMessages() const {
 }
 
 qsizetype ScriptedDialogs::pendingAnswers() const {
-    return alertAnswers_.size() + saveAnswers_.size() + openAnswers_.size();
+    return alertAnswers_.size() + saveAnswers_.size() + openAnswers_.size() + textAnswers_.size() +
+           choiceAnswers_.size();
 }

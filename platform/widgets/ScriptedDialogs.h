@@ -20,6 +20,10 @@ public:
     void answerSavePanel(std::optional<QString> path);
     // The next open panel gives these paths; empty means cancelled.
     void answerOpenPanel(QStringList paths);
+    // The next text input is accepted with this text; none means cancelled.
+    void answerTextInput(std::optional<QString> text);
+    // The next choice is accepted with the item at this index; none means cancelled.
+    void answerChoice(std::optional<qsizetype> index);
 
     // An alert asked with no answer queued: 0 when it has at most one button (its OK), else -1.
     int runAlert(const Alert& alert, QWidget* parent) override;
@@ -27,6 +31,9 @@ public:
     std::optional<QString> runSavePanel(const SavePanel& panel, QWidget* parent) override;
     QStringList runOpenPanel(const OpenPanel& panel, QWidget* parent) override;
     void showAbout(const About& about, QWidget* parent) override;
+    // A text input or choice asked with no answer queued is cancelled.
+    std::optional<QString> runTextInput(const TextInput& input, QWidget* parent) override;
+    std::optional<qsizetype> runChoice(const Choice& choice, QWidget* parent) override;
     // Records the font or colour the panel opened on and keeps `changed` as its target.
     void showFontPanel(const QFont& font, FontChanged changed, QWidget* parent) override;
     void showColorPanel(const QColor& color, ColorChanged changed, QWidget* parent) override;
@@ -40,6 +47,8 @@ public:
     QList<SavePanel> savePanels;
     QList<OpenPanel> openPanels;
     QList<About> aboutPanels;
+    QList<TextInput> textInputs;
+    QList<Choice> choices;
     // The font or colour each panel opened on, in order.
     QList<QFont> fontPanels;
     QList<QColor> colorPanels;
@@ -57,6 +66,8 @@ private:
     QList<QVariant> alertAnswers_;
     QList<std::optional<QString>> saveAnswers_;
     QList<QStringList> openAnswers_;
+    QList<std::optional<QString>> textAnswers_;
+    QList<std::optional<qsizetype>> choiceAnswers_;
     FontChanged fontTarget_;
     ColorChanged colorTarget_;
 };
