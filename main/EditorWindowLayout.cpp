@@ -44,6 +44,7 @@ void EditorWindow::buildInterface() {
     fold->setSpacing(0);
     auto* banner = new QHBoxLayout;
     banner->setContentsMargins(10, 6, 10, 6);
+    banner->setSpacing(8);
     banner->addWidget(new QLabel(QStringLiteral("Folded preview — original file and undo history are preserved."), foldPanel));
     QPushButton* unfoldButton = button(QStringLiteral("Unfold and Edit"), foldPanel);
     connect(unfoldButton, &QPushButton::clicked, this, &EditorWindow::unfoldAction);
