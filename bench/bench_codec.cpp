@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <emmintrin.h>
+#include <malloc.h>
 #include <random>
 #include <sys/wait.h>
 #include <time.h>
@@ -187,6 +188,33 @@ void BM_LineIndex(benchmark::State& state) {
     measure(state, decodeFloor, [&] { return LineIndex(file.text); });
 }
 
+// 1 MB inputs, whose buffers malloc reuses from one iteration to the next: the codec's own speed,
+// without the page faults that dominate the 100 MB figures and their floors. Buffers come from
+// the heap and trimming is held off, so no iteration faults in pages the previous one gave back.
+void keepHeapPages() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
+void BM_DecodeWarm(benchmark::State& state) {
+    keepHeapPages();
+    const QByteArray bytes = generate(Input(state.range(0)), 1'000'000);
+    state.SetLabel(kInputNames[state.range(0)]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TextFile::decode(bytes).ok());
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_EncodeWarm(benchmark::State& state) {
+    keepHeapPages();
+    const TextFile file = TextFile::decode(generate(Input(state.range(0)), 1'000'000)).value();
+    state.SetLabel(kInputNames[state.range(0)]);
+    qsizetype size = 0;
+    for (auto _ : state)
+        size = file.encoded(file.text).size();
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
 void BM_LineLookup(benchmark::State& state) {
     const LineIndex index(TextFile::decode(input(AsciiLf)).value().text);
     std::mt19937_64 random(7);
@@ -257,6 +285,8 @@ BENCHMARK(BM_LineIndex)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+BENCHMARK(BM_DecodeWarm)->Apply(inputs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeWarm)->Apply(inputs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineLookup)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_DecodePeakMemory)->Apply(inputs)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 #include "structure/CodeStructure.h"
 #include "syntax/Language.h"
+#include "syntax/SyntaxGrammar.h"
 #include "text/LineIndex.h"
 
 #include <QJsonArray>
@@ -68,10 +69,10 @@ std::optional<int> parse(const CliCommand& command, const QStringList& args, boo
     return std::nullopt;
 }
 
-// The spans the editor hands to the fold detectors. Until the grammar engine is available
-// here no span is known, so braces inside comments and strings are not yet ignored.
-QList<SyntaxSpan> spansFor(const Language&, const QString&) {
-    return {};
+// The spans the editor hands to the fold detectors, so braces in comments and strings are
+// ignored the same way.
+QList<SyntaxSpan> spansFor(const Language& language, const QString& text) {
+    return SyntaxGrammar(language).spans(text);
 }
 
 void printJson(const QJsonArray& array) {

@@ -17,6 +17,11 @@
 namespace {
 constexpr int completionDelayMs = 300;
 
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
+
 bool commandModifiers(Qt::KeyboardModifiers modifiers) {
     return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
@@ -53,13 +58,25 @@ QRect CodeView::activeRowRect() const {
     const QTextBlock block = document()->findBlock(loc);
     if (!block.isValid())
         return {};
-    // blockBoundingGeometry lays the block out when it has not been yet.
-    const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
+    // Walk down from the first visible block, as QPlainTextEdit paints, so that a caret far
+    // outside the viewport costs at most one screenful of blocks.
+    const QTextBlock first = firstVisibleBlock();
+    if (!first.isValid() || block.blockNumber() < first.blockNumber())
+        return {};
+    qreal blockTop = blockBoundingGeometry(first).translated(contentOffset()).top();
+    for (QTextBlock above = first; above != block; above = above.next()) {
+        if (blockTop > viewport()->height())
+            return {};
+        blockTop += blockBoundingRect(above).height();
+    }
+    if (blockTop > viewport()->height())
+        return {};
+    blockBoundingRect(block); // lays the block out when it has not been yet
     const QTextLayout* layout = block.layout();
     QTextLine row = layout ? layout->lineForTextPosition(loc - block.position()) : QTextLine();
     if (!row.isValid() && layout && layout->lineCount() > 0)
         row = layout->lineAt(layout->lineCount() - 1);
-    const qreal top = geometry.top() + (row.isValid() ? row.y() : 0);
+    const qreal top = blockTop + (row.isValid() ? row.y() : 0);
     const qreal height = row.isValid() ? row.height() : QFontMetricsF(font()).height();
     return QRectF(0, top, viewport()->width(), height).toAlignedRect();
 }
@@ -75,6 +92,10 @@ void CodeView::paintEvent(QPaintEvent* event) {
 }
 
 void CodeView::keyPressEvent(QKeyEvent* event) {
+    if (isModifierKey(event->key())) { // holding Shift for a capital neither cancels nor closes
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
     completionTimer_->stop();
     const bool listShown = completer_->popup()->isVisible();
     const int key = event->key();

@@ -57,6 +57,7 @@ private:
     // Shows the list when the fragment before the caret is longer than `longerThan`.
     bool showCompletions(qsizetype longerThan);
     void insertCompletion(const QString& word);
+
     QTimer* completionTimer_ = nullptr;
     QCompleter* completer_ = nullptr;
     QStringListModel* completionModel_ = nullptr;

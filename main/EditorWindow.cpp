@@ -11,10 +11,6 @@
 #include "main/SyntaxColoring.h"
 #include "platform/widgets/WindowFrame.h"
 
-#if __has_include("syntax/SyntaxGrammar.h")
-#include "syntax/SyntaxGrammar.h"
-#define KELPAD_HAS_GRAMMAR 1
-#endif
 
 #include <QEvent>
 #include <QLineEdit>
@@ -44,16 +40,6 @@ QTextEdit::ExtraSelection bracketMark(QTextDocument* document, qsizetype positio
     mark.format.setBackground(color);
     return mark;
 }
-
-QList<SyntaxSpan> spansOf(const Language& language, const QString& text) {
-#ifdef KELPAD_HAS_GRAMMAR
-    return SyntaxGrammar(language).spans(text);
-#else
-    Q_UNUSED(language);
-    Q_UNUSED(text);
-    return {};
-#endif
-}
 } // namespace
 
 EditorWindow::EditorWindow(std::optional<QString> url, TextFile file, std::optional<QByteArray> bytes,
@@ -81,24 +67,33 @@ EditorWindow::EditorWindow(std::optional<QString> url, TextFile file, std::optio
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Qt spaces text from every edge by the document margin; the inset is 8 at the sides.
     editor->document()->setDocumentMargin(8);
-    editor->setPlainText(savedText);
-    // Share one buffer while the document holds exactly the saved text (it may not: the text view
-    // breaks lines at a carriage return too).
-    text_ = editor->text();
-    if (text_ == savedText)
-        text_ = savedText;
-    textEdit_ = edits_;
     gutter->setIndex(LineIndex(savedText));
     coloring_ = new SyntaxColoring(editor);
+    buildInterface();
 
-    connect(editor->document(), &QTextDocument::contentsChange, this, [this] { ++edits_; });
+    // Font, palette and wrap go in before the text: each of them makes Qt lay out every block
+    // again, which costs nothing while the document is empty. Colouring waits for the text.
+    building_ = true;
+    applyPreferences();
+    loadFontPreference();
+    building_ = false;
+
+    editor->setPlainText(savedText);
+    // The text view breaks lines at these as well, so its text is savedText unless one occurs.
+    const bool converted = std::any_of(savedText.cbegin(), savedText.cend(), [](QChar c) {
+        return c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+    });
+    text_ = converted ? editor->text() : savedText;
+    textEdit_ = edits_;
+    if (converted)
+        gutter->setIndex(LineIndex(text_));
+
+    connect(editor->document(), &QTextDocument::contentsChange, this, &EditorWindow::noteChange);
     connect(editor->document(), &QTextDocument::contentsChanged, this, &EditorWindow::textDidChange);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &EditorWindow::textViewDidChangeSelection);
     connect(editor, &QPlainTextEdit::selectionChanged, this, &EditorWindow::textViewDidChangeSelection);
 
-    buildInterface();
-    applyPreferences();
-    loadFontPreference();
+    recolor();
     updateStatus();
 
     page_->installEventFilter(this);
@@ -109,6 +104,29 @@ EditorWindow::EditorWindow(std::optional<QString> url, TextFile file, std::optio
 EditorWindow::~EditorWindow() { delete page_; }
 
 QWidget* EditorWindow::window() const { return page_; }
+
+void EditorWindow::noteChange(int from, int removed, int added) {
+    ++edits_;
+    // Qt reports each change before any other listener hears of it, so the copy of the text can
+    // follow it in place instead of being copied whole on every keystroke.
+    if (textEdit_ != edits_ - 1)
+        return;
+    QTextDocument* document = editor->document();
+    const qsizetype length = document->characterCount() - 1;
+    // A range may reach the document's closing separator, which the text does not hold.
+    const qsizetype oldEnd = std::min<qsizetype>(qsizetype(from) + removed, text_.size());
+    const qsizetype newEnd = std::min<qsizetype>(qsizetype(from) + added, length);
+    if (from < 0 || from > oldEnd || from > newEnd)
+        return;
+    QTextCursor inserted(document);
+    inserted.setPosition(from);
+    inserted.setPosition(int(newEnd), QTextCursor::KeepAnchor);
+    QString units = inserted.selectedText();
+    units.replace(QChar::ParagraphSeparator, u'\n');
+    text_.replace(from, oldEnd - from, units);
+    if (text_.size() == length)
+        textEdit_ = edits_;
+}
 
 const QString& EditorWindow::text() const {
     if (textEdit_ != edits_) {
@@ -144,10 +162,12 @@ void EditorWindow::setLanguage(const Language& language) {
 
 void EditorWindow::recolor() {
     highlightWork_->stop();
+    if (building_)
+        return;
     const QString& current = text();
     QList<SyntaxSpan> spans;
     if (current.size() <= colorLimit)
-        spans = spansOf(language_, current);
+        spans = grammar().spans(current);
     SyntaxColoring::Palette palette;
     for (Token token : Tokens::allCases)
         palette[size_t(token)] = color(token);

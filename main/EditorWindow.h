@@ -1,7 +1,8 @@
 #pragma once
 
-#include "syntax/Language.h"
 #include "structure/FoldRegion.h"
+#include "syntax/Language.h"
+#include "syntax/SyntaxGrammar.h"
 #include "syntax/Token.h"
 #include "text/TextFile.h"
 #include "text/TextRange.h"
@@ -9,7 +10,6 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -63,11 +63,11 @@ public:
     // Exactly the bytes last read from or written to `url`; the baseline of the outside-change check.
     std::optional<QByteArray> savedBytes;
 
+    // The regions the folded preview shows; empty while it is not showing.
+    QList<FoldRegion> foldedRegions;
     std::optional<TextRange> lastSearchRange;
     QString lastSearchKey;
     double fontSize = 13;
-    // The regions the folded preview shows collapsed; empty whenever it is not showing.
-    QList<FoldRegion> foldedRegions;
 
     // The editor's current text (LF line breaks), copied once per edit.
     const QString& text() const;
@@ -79,6 +79,7 @@ public:
     bool isFolded() const;
 
     const Language& language() const;
+    SyntaxGrammar grammar() const { return SyntaxGrammar(language_); }
     // Leaves the folded preview, re-colours at once and refreshes the status line.
     void setLanguage(const Language& language);
 
@@ -112,15 +113,6 @@ public:
     void zoom(double change);
     void windowDidResize();
 
-    // Select Line: the whole line (with its line feed) holding the start of the selection.
-    void selectLine();
-    // Go to Line…: asks for a 1-based line and puts the insertion point at its start.
-    void goToLine();
-    // Go to Symbol…: asks for one of the outline's symbols and selects its name.
-    void navigateSymbols();
-    // Fold Current Block (all = false) or Fold All Blocks: shows the read-only folded preview.
-    void fold(bool all);
-
     // Longest text that is syntax-coloured.
     static constexpr qsizetype colorLimit = 2'000'000;
     // Longest text that can be folded.
@@ -141,6 +133,11 @@ public slots:
     void replaceAll();
     // Leaves the folded preview; nothing when it is not showing.
     void unfold();
+    void selectLine();
+    void goToLine();
+    void navigateSymbols();
+    // The folded preview with the block at the caret (all = false) or every block collapsed.
+    void fold(bool all);
     void unfoldAction();
     void newWindowForTab();
 
@@ -149,17 +146,18 @@ protected:
 
 private:
     void buildInterface();
-    void textDidChange();
-    void textViewDidChangeSelection();
-    void highlightBraces();
-    bool writeFile(const QString& path, const QByteArray& bytes);
-    void alert(const QString& message, const QString& informative);
+    void noteChange(int from, int removed, int added);
     // The query compiled from the find panel; none (after showing the panel or the error) when
     // the query is empty or not a valid expression.
     std::optional<SearchPattern> pattern();
     void find(bool forward);
     // Selects the range, scrolls it into view and gives the text view the focus.
     void reveal(TextRange range);
+    void textDidChange();
+    void textViewDidChangeSelection();
+    void highlightBraces();
+    bool writeFile(const QString& path, const QByteArray& bytes);
+    void alert(const QString& message, const QString& informative);
 
     QPointer<QWidget> page_;
     QWidget* findHost_ = nullptr;
@@ -167,6 +165,8 @@ private:
     QTimer* highlightWork_ = nullptr;
     SyntaxColoring* coloring_ = nullptr;
 
+    // Set while construction applies the preferences to the still empty text view.
+    bool building_ = false;
     // Edits counted since construction; keys the copies of the text and the dirty decision.
     quint64 edits_ = 0;
     mutable std::optional<quint64> textEdit_;

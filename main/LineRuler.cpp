@@ -98,11 +98,14 @@ QList<LineRuler::Label> LineRuler::labels() const {
     const qsizetype current = index_.line(editor_->textCursor().selectionStart());
     const QPointF offset = editor_->contentOffset();
     // The viewport starts at the gutter's top edge, so viewport y is gutter y.
-    for (QTextBlock block = editor_->firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF geometry = editor_->blockBoundingGeometry(block).translated(offset);
-        if (geometry.top() > height())
-            break;
-        if (!block.isVisible() || geometry.bottom() < 0 || !block.layout() || block.layout()->lineCount() == 0)
+    // Block tops are accumulated, as QPlainTextEdit paints: blockBoundingGeometry of each block
+    // would walk down from the first visible one every time.
+    QTextBlock block = editor_->firstVisibleBlock();
+    qreal nextTop = editor_->blockBoundingGeometry(block).translated(offset).top();
+    for (; block.isValid() && nextTop <= height(); block = block.next()) {
+        const qreal blockTop = nextTop;
+        nextTop += editor_->blockBoundingRect(block).height();
+        if (!block.isVisible() || nextTop < 0 || !block.layout() || block.layout()->lineCount() == 0)
             continue;
         const qsizetype start = block.position();
         const qsizetype line = index_.line(start);
@@ -112,7 +115,7 @@ QList<LineRuler::Label> LineRuler::labels() const {
         const QTextLine firstRow = block.layout()->lineAt(0);
         const QString number = QString::number(line + 1);
         const qreal labelWidth = metrics.horizontalAdvance(number);
-        const qreal top = geometry.top() + firstRow.y() + std::max<qreal>(0, (firstRow.height() - metrics.height()) / 2);
+        const qreal top = blockTop + firstRow.y() + std::max<qreal>(0, (firstRow.height() - metrics.height()) / 2);
         result.append({line + 1, QRectF(width() - labelWidth - labelMargin, top, labelWidth, metrics.height()),
                        line == current});
     }

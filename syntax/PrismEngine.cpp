@@ -78,10 +78,12 @@ QList<SyntaxSpan> decodeArray(JSContextRef context, JSObjectRef array, qsizetype
 // The wrapper's fast form: one Int32Array of (start, length, kind index) triples.
 QList<SyntaxSpan> decodeTriples(JSContextRef context, JSObjectRef array, qsizetype textLength) {
     const size_t count = JSObjectGetTypedArrayLength(context, array, nullptr);
-    const auto* values = static_cast<const qint32*>(JSObjectGetTypedArrayBytesPtr(context, array, nullptr));
+    // The pointer is the buffer's start, not the view's.
+    const auto* bytes = static_cast<const char*>(JSObjectGetTypedArrayBytesPtr(context, array, nullptr));
     QList<SyntaxSpan> spans;
-    if (!values)
+    if (!bytes)
         return spans;
+    const auto* values = reinterpret_cast<const qint32*>(bytes + JSObjectGetTypedArrayByteOffset(context, array, nullptr));
     spans.reserve(qsizetype(count / 3));
     for (size_t i = 0; i + 2 < count; i += 3)
         if (const std::optional<SyntaxSpan> span = ScriptToken::span(values[i], values[i + 1], values[i + 2], textLength))

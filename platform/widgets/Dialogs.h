@@ -56,6 +56,18 @@ public:
     // The index of the chosen item when the first button was chosen; none otherwise.
     virtual std::optional<qsizetype> runChoice(const Choice& choice, QWidget* parent) = 0;
 
+    struct About {
+        QString name;
+        QString version;
+        QString icon; // a resource path
+        // Shown centred: the credits line, then the link on a line of its own.
+        QString credits;
+        QString linkText;
+        QString linkUrl;
+    };
+    // Shows the application's About panel without waiting for it to be closed.
+    virtual void showAbout(const About& about, QWidget* parent) = 0;
+
     static Dialogs& shared();
     // Replaces the shared implementation; returns the previous one. Null restores QtDialogs.
     static std::unique_ptr<Dialogs> setShared(std::unique_ptr<Dialogs> dialogs);

@@ -1,5 +1,7 @@
 #include "platform/widgets/QtDialogs.h"
 
+#include "platform/widgets/AboutPanel.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -117,3 +119,5 @@ std::optional<qsizetype> QtDialogs::runChoice(const Choice& choice, QWidget* par
     const qsizetype index = choice.items.indexOf(dialog.textValue());
     return index >= 0 ? std::optional<qsizetype>(index) : std::nullopt;
 }
+
+void QtDialogs::showAbout(const About& about, QWidget* parent) { AboutPanel::show(about, parent); }

@@ -3,7 +3,7 @@
 #include "platform/widgets/Dialogs.h"
 
 // The dialogs a user sees: QMessageBox for alerts, QFileDialog for the save and open panels,
-// QInputDialog for a line of text or a choice from a pop-up.
+// QInputDialog for a line of text or a choice from a pop-up, AboutPanel for About.
 class QtDialogs : public Dialogs {
 public:
     int runAlert(const Alert& alert, QWidget* parent) override;
@@ -11,4 +11,5 @@ public:
     QStringList runOpenPanel(const OpenPanel& panel, QWidget* parent) override;
     std::optional<QString> runTextInput(const TextInput& input, QWidget* parent) override;
     std::optional<qsizetype> runChoice(const Choice& choice, QWidget* parent) override;
+    void showAbout(const About& about, QWidget* parent) override;
 };

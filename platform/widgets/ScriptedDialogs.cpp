@@ -59,6 +59,11 @@ std::optional<qsizetype> ScriptedDialogs::runChoice(const Choice& choice, QWidge
     return index;
 }
 
+void ScriptedDialogs::showAbout(const About& about, QWidget* parent) {
+    aboutPanels.append(about);
+    parents.append(parent);
+}
+
 QStringList ScriptedDialogs::alertMessages() const {
     QStringList messages;
     for (const Alert& alert : alerts)

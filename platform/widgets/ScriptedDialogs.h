@@ -33,12 +33,14 @@ public:
     // A text input or choice asked with no answer queued is cancelled.
     std::optional<QString> runTextInput(const TextInput& input, QWidget* parent) override;
     std::optional<qsizetype> runChoice(const Choice& choice, QWidget* parent) override;
+    void showAbout(const About& about, QWidget* parent) override;
 
     QList<Alert> alerts;
     QList<SavePanel> savePanels;
     QList<OpenPanel> openPanels;
     QList<TextInput> textInputs;
     QList<Choice> choices;
+    QList<About> aboutPanels;
     // The parent passed with each question, in the order asked (alerts and panels together).
     QList<QPointer<QWidget>> parents;
     // Called when an alert is asked, before it is answered: lets a test look at the program's

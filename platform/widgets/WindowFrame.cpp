@@ -89,12 +89,17 @@ WindowFrame* WindowFrame::of(const QWidget* page) {
 }
 
 WindowFrame* WindowFrame::active() {
-    for (QWidget* window = QApplication::activeWindow(); window;) {
-        if (auto* frame = qobject_cast<WindowFrame*>(window))
-            return frame;
+    // A dialog or panel in front: the frame it belongs to.
+    QWidget* window = QApplication::activeWindow();
+    while (window && !qobject_cast<WindowFrame*>(window)) {
         QWidget* owner = window->parentWidget();
         window = owner ? owner->window() : nullptr;
     }
+    if (window && window != QApplication::activeWindow())
+        return static_cast<WindowFrame*>(window);
+    // Otherwise the frame activated or brought to front last. This is also right while the
+    // window system has not yet caught up with a frame just brought to front, and while
+    // another application is in front.
     for (WindowFrame* frame : recency())
         if (frame->isVisible())
             return frame;
@@ -164,7 +169,9 @@ void WindowFrame::bringToFront(QWidget* page) {
         showNormal();
     else
         show();
-    raise();
+    // The offscreen platform (tests) has no stacking order and warns on every raise.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
     activateWindow();
     noteActive();
 }

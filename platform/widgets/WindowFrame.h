@@ -18,8 +18,8 @@ public:
 
     // The frame showing this page, or null.
     static WindowFrame* of(const QWidget* page);
-    // The key frame: the active frame, or the frame an active dialog belongs to; when no Kelpad
-    // window is active, the frame that was active last.
+    // The key frame: the frame an active dialog belongs to, else the frame activated or brought
+    // to front last (also while another application is in front).
     static WindowFrame* active();
     // Every frame, the most recently active first.
     static QList<WindowFrame*> all();

@@ -3,13 +3,13 @@
 // right after it is evaluated, so grammars built from it later (js-templates copies the
 // template-literal source) get the fast form too.
 //
-// JavaScriptCore runs a quantified group with alternatives, such as (?:a|b)*, in its regex
-// interpreter, with a saved frame for each iteration: about 3 ms per 1,000 characters of a
-// template literal, against under 0.1 ms in V8, and "no match" once one attempt needs more than
-// about 0.5 MB of frames. Unrolling the loop (plain character runs as one quantified class, the
-// group iterating only at escapes and interpolations) gives the same matches, because in these
+// JavaScriptCore pays for every iteration of a quantified group, such as (?:a|b)*, with a saved
+// backtracking frame: Prism's template-literal pattern costs about 3 ms per 1,000 characters
+// of a literal, against under 0.1 ms in V8, and answers "no match" once one attempt needs more
+// than about 0.5 MB of frames. Unrolling the loop (runs of plain characters as one quantified
+// class, the group iterating only at the special items) gives the same matches: in these
 // patterns the first character decides which alternative can match, so every text has exactly
-// one way through the loop and backtracking can never find another.
+// one way through the loop, and backtracking tries the same end positions in the same order.
 var PrismPatternFixes = (function () {
     // ${ … } with up to two levels of nested braces; the original repeats a (?:[^{}]|\{…\})
     // group once per character.
@@ -18,17 +18,115 @@ var PrismPatternFixes = (function () {
     // A template literal: escapes, interpolations, or any other character but a backtick.
     var template = '`(?:\\\\[\\s\\S]|' + interpolation + '|(?!\\$\\{)[^\\\\`])*`';
     var templateUnrolled = '`[^\\\\`$]*(?:(?:\\\\[\\s\\S]|' + interpolationUnrolled + '|\\$(?!\\{))[^\\\\`$]*)*`';
+    // A parameter list up to its closing parenthesis: characters, whitespace runs not before
+    // ")", one-level parentheses. Unrolled, with a lookahead for the original's "at least one".
+    var parameters = '(?:[^()\\s]|\\s+(?![\\s)])|\\([^()]*\\))+';
+    var parametersUnrolled = '(?=[^()\\s]|\\s+(?![\\s)])|\\([^()]*\\))[^()\\s]*(?:(?:\\s+(?![\\s)])|\\([^()]*\\))[^()\\s]*)*';
+    // Parentheses holding one level of parentheses.
+    var parentheses = '\\((?:[^()]|\\([^()]*\\))*\\)';
+    var parenthesesUnrolled = '\\([^()]*(?:\\([^()]*\\)[^()]*)*\\)';
+    // The rest of an identifier: one character per iteration, each checked not to be
+    // whitespace; as one class, the same characters (JavaScript's \s taken out of \xA0-\uFFFF).
+    var identifierRest = '(?:(?!\\s)[$\\w\\xA0-\\uFFFF])*';
+    var identifierRestClass = '[$\\w\\xA1-\\u167F\\u1681-\\u1FFF\\u200B-\\u2027\\u202A-\\u202E\\u2030-\\u205E\\u2060-\\u2FFF\\u3001-\\uFEFE\\uFF00-\\uFFFF]*';
+
+    // The body of a regex literal up to its closing slash: classes, escapes, other characters;
+    // the second form allows the nested classes of the v flag.
+    var regexBodyStart = '(?=[^/\\\\\\[\\r\\n]|\\\\.|\\[)';
+    var regexBody = '(?:\\[(?:[^\\]\\\\\\r\\n]|\\\\.)*\\]|\\\\.|[^/\\\\\\[\\r\\n])+';
+    var regexBodyUnrolled = regexBodyStart + '[^/\\\\\\[\\r\\n]*(?:(?:\\[[^\\]\\\\\\r\\n]*(?:\\\\.[^\\]\\\\\\r\\n]*)*\\]|\\\\.)[^/\\\\\\[\\r\\n]*)*';
+    var nestedClass = '\\[(?:[^[\\]\\\\\\r\\n]|\\\\.|\\[(?:[^[\\]\\\\\\r\\n]|\\\\.|\\[(?:[^[\\]\\\\\\r\\n]|\\\\.)*\\])*\\])*\\]';
+    var regexBodyV = '(?:' + nestedClass + '|\\\\.|[^/\\\\\\[\\r\\n])+';
+    var regexBodyVUnrolled = regexBodyStart + '[^/\\\\\\[\\r\\n]*(?:(?:' + nestedClass + '|\\\\.)[^/\\\\\\[\\r\\n]*)*';
 
     var rewrites = [
         [template, templateUnrolled],
-        [interpolation, interpolationUnrolled]
+        [interpolation, interpolationUnrolled],
+        [parameters, parametersUnrolled],
+        [parentheses, parenthesesUnrolled],
+        [identifierRest, identifierRestClass],
+        [regexBody, regexBodyUnrolled],
+        [regexBodyV, regexBodyVUnrolled]
     ];
+    // The inside of a quoted string: escapes or any character but the quote, a backslash or a
+    // line end.
+    ['"', "'"].forEach(function (quote) {
+        var plain = '[^' + quote + '\\\\\\r\\n]';
+        rewrites.push(['(?:\\\\(?:\\r\\n|[\\s\\S])|' + plain + ')*', plain + '*(?:\\\\(?:\\r\\n|[\\s\\S])' + plain + '*)*']);
+        rewrites.push(['(?:\\\\.|' + plain + ')*', plain + '*(?:\\\\.' + plain + '*)*']);
+    });
+    // A C preprocessor line: other characters, a slash, a block comment or an escaped line end.
+    var commentBody = '(?:[^*]|\\*(?!\\/))*';
+    var commentBodyUnrolled = '[^*]*(?:\\*(?!\\/)[^*]*)*';
+    var macroRest = '(?:[^\\r\\n\\\\/]|\\/(?!\\*)|\\/\\*' + commentBody + '\\*\\/|\\\\(?:\\r\\n|[\\s\\S]))*';
+    var macroRestUnrolled = '[^\\r\\n\\\\/]*(?:(?:\\/(?!\\*)|\\/\\*' + commentBodyUnrolled + '\\*\\/|\\\\(?:\\r\\n|[\\s\\S]))[^\\r\\n\\\\/]*)*';
+    rewrites.unshift([macroRest, macroRestUnrolled]);
+    rewrites.push([commentBody, commentBodyUnrolled]);
+    // Digits with optional underscores: a repeated group with a minimum of one keeps the whole
+    // pattern out of the JIT; one copy followed by the same group repeated from zero does not.
+    ['[01]', '[0-7]', '[a-f0-9]'].forEach(function (digit) {
+        rewrites.push(['(?:_?' + digit + ')+', '_?' + digit + '(?:_?' + digit + ')*']);
+    });
+
+    // A string in either quote whose closing quote is found by the backreference \1, which keeps
+    // the whole pattern out of the JIT. The opening quote is still captured as group 1 (in a
+    // lookahead, so lookbehind trimming reads the same group), and each quote gets its own
+    // alternative. Only where that group really is group 1.
+    var quoted = [
+        ['("|\')(?:\\\\.|(?!\\1)[^\\\\\\r\\n])*\\1', '\\\\.'],
+        ['(["\'])(?:\\\\.|(?!\\1)[^\\\\\\r\\n])*\\1', '\\\\.'],
+        ['(["\'])(?:\\\\(?:\\r\\n|[\\s\\S])|(?!\\1)[^\\\\\\r\\n])*\\1', '\\\\(?:\\r\\n|[\\s\\S])']
+    ].map(function (entry) {
+        var escape = entry[1];
+        var body = function (quote) {
+            var plain = '[^' + quote + '\\\\\\r\\n]';
+            return quote + plain + '*(?:' + escape + plain + '*)*' + quote;
+        };
+        return [entry[0], '(?=(["\']))(?:' + body('"') + '|' + body("'") + ')'];
+    });
+
+    function groupsBefore(source, end) {
+        var count = 0;
+        for (var i = 0; i < end; i++) {
+            var c = source.charAt(i);
+            if (c === '\\') i++;
+            else if (c === '[') {
+                for (i++; i < end && source.charAt(i) !== ']'; i++) if (source.charAt(i) === '\\') i++;
+            } else if (c === '(' && source.charAt(i + 1) !== '?') count++;
+        }
+        return count;
+    }
+
+    function rewriteQuoted(source) {
+        for (var i = 0; i < quoted.length; i++) {
+            var at = source.indexOf(quoted[i][0]);
+            if (at >= 0 && groupsBefore(source, at) === 0)
+                source = source.slice(0, at) + quoted[i][1] + source.slice(at + quoted[i][0].length);
+        }
+        return source;
+    }
+
     var seen = new WeakSet();
+
+    // Replaces whole constructs only: not after a backslash (an escaped parenthesis) and not
+    // before a quantifier, which would then bind to the last group of the replacement.
+    function replaceAll(source, from, to) {
+        var out = '';
+        var at = 0;
+        for (;;) {
+            var found = source.indexOf(from, at);
+            if (found < 0) return out + source.slice(at);
+            var next = source.charAt(found + from.length);
+            var whole = source.charAt(found - 1) !== '\\' && (next === '' || '?*+{'.indexOf(next) < 0);
+            out += source.slice(at, found) + (whole ? to : from);
+            at = found + from.length;
+        }
+    }
 
     function fixed(regex) {
         if (seen.has(regex)) return regex;
-        var source = regex.source;
-        for (var i = 0; i < rewrites.length; i++) source = source.split(rewrites[i][0]).join(rewrites[i][1]);
+        var source = rewriteQuoted(regex.source);
+        for (var i = 0; i < rewrites.length; i++) source = replaceAll(source, rewrites[i][0], rewrites[i][1]);
         if (source === regex.source) {
             seen.add(regex);
             return regex;
@@ -39,14 +137,24 @@ var PrismPatternFixes = (function () {
     }
 
     return {
+        // Every regex reachable from Prism.languages; one walk per evaluated component, so the
+        // already fixed ones are only looked up.
         apply: function () {
-            Prism.languages.DFS(Prism.languages, function (key, value) {
-                if (value instanceof RegExp) this[key] = fixed(value);
-            });
+            var visited = new WeakSet();
+            (function walk(node) {
+                for (var key in node) {
+                    if (!Object.prototype.hasOwnProperty.call(node, key)) continue;
+                    var value = node[key];
+                    if (value instanceof RegExp) {
+                        node[key] = fixed(value);
+                    } else if (value !== null && typeof value === 'object' && !visited.has(value)) {
+                        visited.add(value);
+                        walk(value);
+                    }
+                }
+            })(Prism.languages);
         },
-        // For tests and benchmarks: a pattern source as the rewrite leaves it.
-        rewrite: function (source) {
-            return fixed(new RegExp(source)).source;
-        }
+        // For benchmarks: the [original, rewritten] sources, the template literal's first.
+        rewrites: rewrites
     };
 })();

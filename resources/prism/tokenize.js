@@ -11,14 +11,15 @@
 // intervals [q, r] with the raw result, and the node that held the match start so the walk can
 // jump to it while that node is still in the list.
 //
-// JavaScriptCore gives up on a single match attempt that spans more than about 0.5 MB and
-// answers "no match" for that start although a later start may match. Reusing that answer for
-// later starts would make the result depend on where a re-matching pass began, so a "no match"
-// is reused only while the rest of the text is shorter than that span; beyond it the regex is
-// asked again, as stock Prism does.
+// JavaScriptCore gives up on a single match attempt that needs too much backtracking memory
+// (a template literal spanning about 0.5 MB in Prism's own pattern) and answers "no match" for
+// the whole exec, although a later start may match. Stock Prism then drops the pattern for the
+// rest of that pass but may find the later match in another pass, so its tokens depend on where
+// passes happen to begin. Here that "no match" is kept for every later start like any other:
+// the result is the one the first pass saw, the same wherever passes begin, and the work stays
+// linear. patterns.js makes Prism's long-spanning JavaScript patterns match without that limit.
 function installPrismTokenizer(Prism) {
     var Token = Prism.Token;
-    var GIVE_UP_SPAN = 400000;
 
     function LinkedList() {
         var head = { value: null, prev: null, next: null };
@@ -85,10 +86,7 @@ function installPrismTokenizer(Prism) {
         if (at >= 0 && pos <= memo.ends[at]) return memo.found[at];
 
         var found = rawExec(regex, pos, text);
-        var end;
-        if (found) end = found.index;
-        else if (text.length - pos < GIVE_UP_SPAN) end = Infinity;
-        else return null;
+        var end = found ? found.index : Infinity;
         // Later intervals that start inside [pos, end] carry the same answer; merge them.
         var first = at + 1, last = first;
         while (last < memo.starts.length && memo.starts[last] <= end) last++;

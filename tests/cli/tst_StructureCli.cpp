@@ -38,6 +38,7 @@ private slots:
     void initTestCase() {
         QVERIFY(scratch.isValid());
         write(QStringLiteral("main.c"), "int main(void) {\n  return 0;\n}\n\nstatic int helper(int x)\n{\n}\n");
+        write(QStringLiteral("quoted.js"), "a {\nf(\"}\"); // }\n}\n");
         write(QStringLiteral("notes.md"), "# A\ntext\n## B\n");
         write(QStringLiteral("list.txt"), "a\n  b\n");
         write(QStringLiteral("tool.py"), "def f():\n    x = {\n        1: 2,\n    }\n");
@@ -61,6 +62,9 @@ private slots:
         QTest::newRow("folds") << QStringList{"folds", "tool.py"} << 0 << QByteArray("[[0,4],[1,3],[1,2]]\n");
         QTest::newRow("folds, braces only") << QStringList{"folds", "--language", "c", "tool.py"} << 0
                                             << QByteArray("[[1,3]]\n");
+        QTest::newRow("folds skip quoted braces") << QStringList{"folds", "quoted.js"} << 0 << QByteArray("[[0,2]]\n");
+        QTest::newRow("plain text has no spans") << QStringList{"folds", "--language", "plain", "quoted.js"} << 0
+                                                 << QByteArray("[[0,1]]\n");
         QTest::newRow("project all") << QStringList{"project", "--all", "main.c"} << 0
                                      << QByteArray("1  int main(void) {  \xE2\x80\xA6 [2 lines folded]\n4  \n"
                                                    "5  static int helper(int x)\n6  {  \xE2\x80\xA6 [1 lines folded]\n8  \n");

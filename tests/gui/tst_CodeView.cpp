@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -30,6 +31,7 @@ private slots:
     void inputMethodText();
     void completeOnDemand();
     void activeRowBand();
+    void activeRowBandFollowsScrolling();
 
 private:
     // Puts the text in the view with the selection from anchor (-1: end) to position (-1: none).
@@ -186,7 +188,7 @@ void TestCodeView::completionNeedsAWordKey() {
 }
 
 void TestCodeView::typingNarrowsTheList() {
-    load(QStringLiteral("alphabet alpine\n"), -1);
+    load(QStringLiteral("alphabet alpine alPine alPINE\n"), -1);
     QTest::keyClicks(view, QStringLiteral("alp"));
     QTRY_VERIFY_WITH_TIMEOUT(listShown(), afterCompletionDelay);
     QCOMPARE(offered(), (QStringList{"alphabet", "alpine"}));
@@ -195,7 +197,15 @@ void TestCodeView::typingNarrowsTheList() {
     QCOMPARE(offered(), QStringList{"alpine"});
     QTest::keyClick(view->completer()->popup(), Qt::Key_Escape);
     QVERIFY(!listShown());
-    QCOMPARE(view->text(), QStringLiteral("alphabet alpine\nalpi"));
+    QCOMPARE(view->text(), QStringLiteral("alphabet alpine alPine alPINE\nalpi"));
+
+    // A capital typed with Shift narrows too: the Shift press alone closes nothing.
+    QTest::keyClicks(view, QStringLiteral(" al"));
+    view->complete();
+    QCOMPARE(offered(), (QStringList{"alPINE", "alPine", "alphabet", "alpi", "alpine"}));
+    QTest::keyClick(view->completer()->popup(), 'P', Qt::ShiftModifier);
+    QVERIFY(listShown());
+    QCOMPARE(offered(), (QStringList{"alPINE", "alPine"}));
 }
 
 void TestCodeView::inputMethodText() {
@@ -273,6 +283,26 @@ void TestCodeView::activeRowBand() {
     QVERIFY(QColor(view->viewport()->grab().toImage().pixel(image.width() - 2, y)) != band);
     Preferences::shared().remove(QStringLiteral("activeLineEnabled"));
     Preferences::shared().remove(QStringLiteral("activeLineColor"));
+}
+
+void TestCodeView::activeRowBandFollowsScrolling() {
+    QStringList lines;
+    for (int i = 0; i < 400; ++i)
+        lines.append(QStringLiteral("line %1").arg(i));
+    load(lines.join(u'\n'), 0);
+    QTextCursor cursor = view->textCursor();
+    cursor.setPosition(lines.mid(0, 200).join(u'\n').size() + 3);
+    view->setTextCursor(cursor);
+    view->centerCursor();
+    const QRect band = view->activeRowRect();
+    QVERIFY(band.top() <= view->cursorRect().top() && band.bottom() >= view->cursorRect().bottom());
+
+    for (int position : {0, int(view->text().size())}) { // far above, then far below the viewport
+        cursor.setPosition(position);
+        view->setTextCursor(cursor);
+        view->verticalScrollBar()->setValue(position == 0 ? 150 : 50);
+        QVERIFY(view->activeRowRect().isEmpty());
+    }
 }
 
 QTEST_MAIN(TestCodeView)

@@ -1,11 +1,14 @@
 #include "DocumentFixture.h"
 
 #include "appearance/EditorTheme.h"
+#include "main/CodeView.h"
 #include "main/ElidedLabel.h"
+#include "syntax/CustomLanguage.h"
 #include "main/LineRuler.h"
 
 #include <QFontDatabase>
 #include <QSignalSpy>
+#include <QTextBlock>
 
 // What a document window shows while the user types and moves the caret: the status line, the
 // title and modified mark, bracket marks and the deferred re-colouring; and how it applies the
@@ -16,11 +19,15 @@ private slots:
     void init() { fixture = std::make_unique<DocumentFixture>(); }
     void cleanup() { fixture.reset(); }
 
+    void textFollowsEdits();
     void statusLine_data();
     void statusLine();
     void messageLastsUntilNextRefresh();
     void bracketMarks_data();
     void bracketMarks();
+    void colourAndBracketLimits_data();
+    void colourAndBracketLimits();
+    void colorsAreReadAtEachRecolor();
     void editsRecolorOnceAfterThePause();
     void destroyedWindowRecolorsNothing();
     void languageChangeRecolorsAtOnce();
@@ -45,6 +52,41 @@ private:
 
     std::unique_ptr<DocumentFixture> fixture;
 };
+
+void EditorFeedback::textFollowsEdits() {
+    EditorWindow* window = openText("one\ntwo\r\nthree\n");
+    CodeView* editor = window->editor;
+    auto same = [&](const char* step) {
+        QVERIFY2(window->text() == editor->text(), step);
+        QVERIFY2(window->dirty() == (editor->text() != window->savedText), step);
+    };
+    same("opened");
+    select(window, 2, 2);
+    QTest::keyClicks(editor, "ab");
+    same("typed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    same("new line");
+    select(window, 1, 9);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    same("deleted across lines");
+    editor->insertPlainText(QStringLiteral("x\ny\u00a0z\u2028w\n"));
+    same("pasted several lines");
+    editor->undo();
+    same("undone");
+    editor->redo();
+    same("redone");
+    select(window, 0, int(editor->text().size()));
+    editor->insertPlainText("all new");
+    same("replaced everything");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    same("backspace at the end");
+    while (editor->document()->isUndoAvailable())
+        editor->undo();
+    same("undone to the start");
+    QVERIFY(!window->dirty());
+    editor->setPlainText("");
+    same("emptied");
+}
 
 void EditorFeedback::statusLine_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -128,6 +170,52 @@ void EditorFeedback::bracketMarks() {
     QCOMPARE(window->editor->document()->availableUndoSteps(), 0);
 }
 
+namespace {
+// An imported language that colours every number, so spans cost little on long texts.
+void installDigits() {
+    QVERIFY(CustomLanguage::install(R"({"name": "Digits", "extensions": ["dg"], "keywords": ["x"]})").ok());
+}
+
+QList<QTextLayout::FormatRange> formatsOfFirstBlock(EditorWindow* window) {
+    window->applyColorsEverywhere();
+    return window->editor->document()->firstBlock().layout()->formats();
+}
+} // namespace
+
+void EditorFeedback::colourAndBracketLimits_data() {
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<bool>("coloured");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("2,000,000 units") << qsizetype(2'000'000) << true << false;
+    QTest::newRow("2,000,001 units") << qsizetype(2'000'001) << false << false;
+}
+
+void EditorFeedback::colourAndBracketLimits() {
+    QFETCH(qsizetype, length);
+    QFETCH(bool, coloured);
+    QFETCH(bool, marked);
+    installDigits();
+    QByteArray bytes = "(" + (QByteArray("1 2 3 4 5 6 7 ").repeated(7) + "\n").repeated(length / 99 + 1);
+    bytes.resize(length, 'x');
+    EditorWindow* window = openText(bytes, "long.dg");
+    QCOMPARE(window->language().id, QStringLiteral("custom:Digits"));
+    select(window, 1, 1);
+    QCOMPARE(formatsOfFirstBlock(window).isEmpty(), !coloured);
+    QCOMPARE(window->editor->extraSelections().size(), marked ? 1 : 0);
+}
+
+void EditorFeedback::colorsAreReadAtEachRecolor() {
+    installDigits();
+    EditorWindow* window = openText("x 42", "short.dg");
+    QCOMPARE(formatsOfFirstBlock(window).value(1).format.foreground().color(), window->color(Token::number));
+    Preferences::shared().setValue(EditorTheme::overrideKey(Token::number), qint64(0x123456));
+    QCOMPARE(window->color(Token::number), QColor(0x12, 0x34, 0x56));
+    window->recolor();
+    const QList<QTextLayout::FormatRange> formats = formatsOfFirstBlock(window);
+    QCOMPARE(formats.size(), 2); // the keyword and the number
+    QCOMPARE(formats.value(1).format.foreground().color(), QColor(0x12, 0x34, 0x56));
+}
+
 void EditorFeedback::editsRecolorOnceAfterThePause() {
     EditorWindow* window = fixture->untitled();
     QSignalSpy recolored(window, &EditorWindow::recolored);
@@ -155,8 +243,10 @@ void EditorFeedback::destroyedWindowRecolorsNothing() {
 void EditorFeedback::languageChangeRecolorsAtOnce() {
     EditorWindow* window = fixture->untitled();
     QTest::keyClick(window->editor, Qt::Key_A);
+    window->foldPanel->show();
     QSignalSpy recolored(window, &EditorWindow::recolored);
     window->setLanguage(Language::python());
+    QVERIFY(!window->isFolded());
     QCOMPARE(recolored.count(), 1);
     QVERIFY(!window->recolorPending());
     QCOMPARE(window->editor->language, Language::python());

@@ -1,6 +1,7 @@
 #include "platform/widgets/WindowFrame.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QPointer>
 #include <QTabBar>
 #include <QtTest>
@@ -102,6 +103,22 @@ private slots:
         frame->show();
         delete page;
         QTRY_VERIFY(!frame);
+    }
+
+    void keyFrameIsTheOneADialogBelongsTo() {
+        auto* first = new WindowFrame;
+        auto* second = new WindowFrame;
+        first->addPage(new Page("a"));
+        second->addPage(new Page("b"));
+        first->bringToFront();
+        second->bringToFront(); // before the window system has caught up
+        QCOMPARE(WindowFrame::active(), second);
+        QVERIFY(QTest::qWaitForWindowActive(second));
+        QDialog panel(first->currentPage());
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QCOMPARE(WindowFrame::active(), first);
     }
 
     void tabsMoveBetweenWindows() {

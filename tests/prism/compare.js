@@ -7,8 +7,9 @@
 //       names none), each FILE through the grammar its extension names; compares the whole
 //       token trees (start, length, type, alias, depth) and the aeTokens triples; exit 1 on any
 //       difference.
-//   compare.js --prism DIR --kinds FILE --oracle GRAMMAR FILE
-//       prints stock Prism's tokens of FILE as aeTokens would give them: [[start, length, kind]].
+//   compare.js --prism DIR --kinds FILE --oracle GRAMMAR FILE [GRAMMAR FILE...]
+//       prints, for each pair, stock Prism's tokens of FILE as aeTokens would give them:
+//       [[[start, length, kind], ...], ...].
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -27,7 +28,7 @@ const bundlePath = option('--bundle');
 const cataloguePath = option('--catalogue');
 const snippetDir = option('--snippets');
 const kindsPath = option('--kinds');
-const oracleGrammar = option('--oracle');
+const oracle = args.indexOf('--oracle');
 
 function stockPrism() {
     const context = vm.createContext({ console });
@@ -76,16 +77,23 @@ function flatten(tokens, kindOf) {
     return { tree, triples };
 }
 
-if (oracleGrammar !== undefined) {
+if (oracle >= 0) {
     const kinds = vm.createContext({});
     vm.runInContext(fs.readFileSync(kindsPath, 'utf8'), kinds);
     const Prism = stockPrism().Prism;
-    const text = fs.readFileSync(args[0], 'utf8');
-    const tokens = tokenize(Prism, oracleGrammar, text);
-    const { triples } = flatten(tokens || [], (type, alias) => kinds.PrismKinds.of(type, alias));
-    process.stdout.write(JSON.stringify(triples));
-    process.exit(0);
+    const pairs = args.slice(oracle + 1);
+    const results = [];
+    for (let i = 0; i + 1 < pairs.length; i += 2) {
+        const tokens = tokenize(Prism, pairs[i], fs.readFileSync(pairs[i + 1], 'utf8'));
+        results.push(flatten(tokens || [], (type, alias) => kinds.PrismKinds.of(type, alias)).triples);
+    }
+    // No process.exit: it would cut a large answer short on a pipe.
+    process.stdout.write(JSON.stringify(results));
+} else {
+    compareAll();
 }
+
+function compareAll() {
 
 const stock = stockPrism().Prism;
 const bundle = new vm.Script(fs.readFileSync(bundlePath, 'utf8'));
@@ -144,4 +152,5 @@ for (const file of args) {
     if (grammar) compare(grammar, fs.readFileSync(file, 'utf8'), file);
 }
 console.log(`${cases} cases, ${failures} differ`);
-process.exit(failures ? 1 : 0);
+process.exitCode = failures ? 1 : 0;
+}

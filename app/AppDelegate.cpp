@@ -1,0 +1,252 @@
+#include "app/AppDelegate.h"
+
+#include "main/CodeView.h"
+#include "main/EditorWindow.h"
+#include "platform/FilePath.h"
+#include "platform/Preferences.h"
+#include "platform/RecentDocuments.h"
+#include "platform/RectText.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/WindowFrame.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+const QString windowFrameKey = QStringLiteral("windowFrame");
+
+struct Read {
+    std::optional<TextFile> file;
+    QByteArray bytes;
+    QString error;
+};
+
+Read readFile(const QString& path) {
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        return {std::nullopt, {}, QString::fromLocal8Bit(std::strerror(EISDIR))};
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, {}, file.errorString()};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, {}, file.errorString()};
+    Result<TextFile> decoded = TextFile::decode(bytes);
+    if (!decoded)
+        return {std::nullopt, {}, decoded.error().description};
+    return {decoded.value(), std::move(bytes), {}};
+}
+} // namespace
+
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent) { DocumentRegistry::setShared(this); }
+
+AppDelegate::~AppDelegate() {
+    if (DocumentRegistry::shared() == this)
+        DocumentRegistry::setShared(nullptr);
+    const QList<EditorWindow*> open = documents_;
+    documents_.clear();
+    qDeleteAll(open);
+}
+
+void AppDelegate::remove(EditorWindow* document) {
+    if (documents_.removeAll(document) == 0)
+        return;
+    if (initialBlank_ == document)
+        initialBlank_ = nullptr;
+    document->deleteLater();
+    // After the closing page has left its frame, so the check sees what remains.
+    QTimer::singleShot(0, this, &AppDelegate::afterRemove);
+}
+
+void AppDelegate::afterRemove() {
+    if (EditorWindow* document = current())
+        document->ensureTabBarVisible();
+    // With no document left its window is gone too, and a Linux application has no dock to come
+    // back from: it quits, unless a document was opened meanwhile.
+    if (quitsAfterLastWindowClosed_ && documents_.isEmpty())
+        QCoreApplication::quit();
+}
+
+EditorWindow* AppDelegate::initialBlank() const { return initialBlank_; }
+
+void AppDelegate::newTab() { create(std::nullopt, TextFile(QString()), std::nullopt, true); }
+
+void AppDelegate::newWindow() { create(std::nullopt, TextFile(QString()), std::nullopt, false); }
+
+EditorWindow* AppDelegate::current() const {
+    WindowFrame* frame = WindowFrame::active();
+    QWidget* page = frame ? frame->currentPage() : nullptr;
+    if (!page)
+        return nullptr;
+    for (EditorWindow* document : documents_)
+        if (document->window() == page)
+            return document;
+    return nullptr;
+}
+
+void AppDelegate::open(const QString& path) {
+    const QString normalized = FilePath::normalized(path);
+    for (EditorWindow* document : documents_) {
+        if (document->url == normalized) {
+            bringToFront(document);
+            return;
+        }
+    }
+    const Read read = readFile(normalized);
+    if (!read.file) {
+        Dialogs::Alert alert;
+        alert.message = QStringLiteral("Couldn't open ") + QFileInfo(normalized).fileName();
+        alert.informative = read.error;
+        WindowFrame* frame = WindowFrame::active();
+        Dialogs::shared().runAlert(alert, frame);
+        return;
+    }
+    EditorWindow* blank = current();
+    const bool replace = blank && blank == initialBlank_ && blank->pristine() && blank->window() &&
+                         WindowFrame::of(blank->window()) && WindowFrame::of(blank->window())->count() == 1;
+    EditorWindow* document = create(normalized, *read.file, read.bytes, true);
+    if (replace) {
+        if (WindowFrame* frame = WindowFrame::of(blank->window()))
+            frame->closePage(blank->window());
+        initialBlank_ = nullptr;
+    }
+    bringToFront(document);
+    RecentDocuments().add(normalized);
+}
+
+EditorWindow* AppDelegate::create(std::optional<QString> url, TextFile file, std::optional<QByteArray> bytes,
+                                  bool tabbed) {
+    EditorWindow* before = current();
+    if (!url)
+        ++untitledCount_;
+    const QString untitledName =
+        untitledCount_ < 2 ? QStringLiteral("Untitled") : QStringLiteral("Untitled %1").arg(untitledCount_);
+    auto* document = new EditorWindow(std::move(url), std::move(file), std::move(bytes), untitledName);
+    documents_.append(document);
+    if (QWidget* page = document->window()) {
+        WindowFrame* frame = tabbed && before ? WindowFrame::of(before->window()) : nullptr;
+        if (frame) {
+            frame->addPage(page, before->window());
+        } else {
+            frame = new WindowFrame;
+            frame->addPage(page);
+            place(frame);
+        }
+        bringToFront(document);
+    }
+    return document;
+}
+
+void AppDelegate::bringToFront(EditorWindow* document) {
+    QWidget* page = document->window();
+    WindowFrame* frame = WindowFrame::of(page);
+    if (!frame)
+        return;
+    frame->bringToFront(page);
+    if (document->editor)
+        document->editor->setFocus();
+    document->ensureTabBarVisible();
+}
+
+void AppDelegate::place(WindowFrame* frame) const {
+    const std::optional<QString> stored = Preferences::shared().text(windowFrameKey);
+    const std::optional<QRect> rect = stored ? RectText::parse(*stored) : std::nullopt;
+    // A rectangle left from a screen that is gone would put the window out of reach.
+    if (rect && QGuiApplication::screenAt(rect->center())) {
+        frame->setGeometry(*rect);
+        return;
+    }
+    frame->resize(1050, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed = frame->geometry();
+        placed.moveCenter(screen->availableGeometry().center());
+        const QPoint corner = screen->availableGeometry().topLeft();
+        placed.moveTopLeft({std::max(placed.x(), corner.x()), std::max(placed.y(), corner.y())});
+        frame->setGeometry(placed);
+    }
+}
+
+void AppDelegate::openFiles() {
+    Dialogs::OpenPanel panel;
+    panel.multiple = true;
+    for (const QString& path : Dialogs::shared().runOpenPanel(panel, WindowFrame::active()))
+        open(path);
+}
+
+void AppDelegate::openRecent(const QString& path) {
+    if (!path.isEmpty())
+        open(path);
+}
+
+void AppDelegate::clearRecent() { RecentDocuments().clear(); }
+
+void AppDelegate::openHandedOver(const QStringList& paths) {
+    for (const QString& path : paths)
+        open(path);
+}
+
+void AppDelegate::makeInitialBlank() {
+    initialBlank_ = create(std::nullopt, TextFile(QString()), std::nullopt, true);
+}
+
+void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments) {
+    buildMenus();
+    for (const QString& path : fileArguments(arguments))
+        open(path);
+    if (documents_.isEmpty())
+        makeInitialBlank();
+}
+
+void AppDelegate::applicationShouldHandleReopen() {
+    if (!documents_.isEmpty()) {
+        if (EditorWindow* document = current())
+            bringToFront(document);
+        else
+            bringToFront(documents_.first());
+        return;
+    }
+    makeInitialBlank();
+}
+
+bool AppDelegate::applicationShouldTerminate() {
+    const QList<QPointer<EditorWindow>> asked(documents_.begin(), documents_.end());
+    for (const QPointer<EditorWindow>& document : asked) {
+        if (!document || !documents_.contains(document.data()) || !document->dirty())
+            continue;
+        bringToFront(document);
+        if (!document->confirmClose())
+            return false;
+    }
+    if (EditorWindow* document = current())
+        if (WindowFrame* frame = WindowFrame::of(document->window()))
+            Preferences::shared().setValue(windowFrameKey, RectText::format(frame->geometry()));
+    return true;
+}
+
+void AppDelegate::terminate() {
+    if (applicationShouldTerminate())
+        QCoreApplication::quit();
+}
+
+QStringList AppDelegate::fileArguments(const QStringList& arguments) {
+    QStringList files;
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1Char('-')))
+            continue;
+        // The desktop's recent list starts us with file URIs ("kelpad %u").
+        const QUrl url(argument);
+        if (argument.startsWith(QLatin1String("file://")) && url.isLocalFile())
+            files.append(url.toLocalFile());
+        else
+            files.append(QDir::current().absoluteFilePath(argument));
+    }
+    return files;
+}

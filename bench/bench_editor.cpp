@@ -1,0 +1,191 @@
+// The editor window with real widgets under the offscreen platform.
+// Targets: one keystroke in the middle of a 2 MB C document (insertion, line index, status
+// line, modified mark, rescheduling the colouring) median < 5 ms; the deferred re-colouring
+// (spans plus applying them, including the paint that sets the visible blocks' formats)
+// < 500 ms at 2 MB and < 60 ms at 100 KB; opening a 20 MB C file (decode, window, first paint,
+// idle) < 3 s with peak memory < 20x the file size (run BM_Open20MB alone for the peak:
+// --benchmark_filter=Open20MB; the figure is the process's high-water mark minus the one before).
+#include "main/CodeView.h"
+#include "main/EditorWindow.h"
+#include "main/SyntaxColoring.h"
+#include "platform/Preferences.h"
+#include "text/TextFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTextBlock>
+#include <memory>
+#include <random>
+
+namespace {
+
+// Deterministic C in the shape of ordinary sources: comments, strings, numbers, nesting.
+QByteArray cSource(qsizetype size) {
+    static const char* const names[] = {"buffer", "count", "index", "value", "node", "length", "state", "result"};
+    std::mt19937 random(7);
+    QByteArray out = "#include <stdio.h>\n#include <stdlib.h>\n\n";
+    int function = 0;
+    while (out.size() < size) {
+        const char* a = names[random() % 8];
+        const char* b = names[random() % 8];
+        out += "/* Computes the " + QByteArray(a) + " of a " + b + ".\n * Returns -1 on failure. */\n";
+        out += "static int " + QByteArray(a) + "_" + QByteArray::number(function++) + "(const char *" + b +
+               ", size_t n)\n{\n";
+        const int lines = 4 + int(random() % 12);
+        for (int i = 0; i < lines; ++i) {
+            switch (random() % 5) {
+            case 0: out += "    int " + QByteArray(a) + QByteArray::number(i) + " = " + QByteArray::number(random() % 4096) + ";\n"; break;
+            case 1: out += "    if (" + QByteArray(b) + "[n - 1] == '\\n') {\n        return 0x" + QByteArray::number(int(random() % 255), 16) + ";\n    }\n"; break;
+            case 2: out += "    printf(\"%s: %d\\n\", \"" + QByteArray(a) + "\", (int)n); // trace\n"; break;
+            case 3: out += "    for (size_t i = 0; i < n; ++i)\n        " + QByteArray(a) + "[i] = " + b + "[i] * 2.5f;\n"; break;
+            default: out += "    n = strlen(" + QByteArray(b) + ") + sizeof(struct " + a + ");\n"; break;
+            }
+        }
+        out += "    return -1;\n}\n\n";
+    }
+    out.truncate(out.lastIndexOf('\n', size - 1) + 1);
+    return out;
+}
+
+struct Session {
+    std::unique_ptr<EditorWindow> window;
+
+    explicit Session(const QByteArray& bytes, const QString& name) {
+        window = std::make_unique<EditorWindow>(QStringLiteral("/tmp/") + name, TextFile::decode(bytes).value(), bytes);
+        window->window()->resize(1050, 700);
+        window->window()->show();
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    void caretToMiddle() {
+        QTextCursor cursor = window->editor->textCursor();
+        cursor.setPosition(window->editor->document()->characterCount() / 2);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        window->editor->setTextCursor(cursor);
+        window->editor->centerCursor();
+        settle();
+    }
+};
+
+Session& session(qsizetype size) {
+    static std::map<qsizetype, std::unique_ptr<Session>> sessions;
+    auto& entry = sessions[size];
+    if (!entry)
+        entry = std::make_unique<Session>(cSource(size), QStringLiteral("bench-%1.c").arg(size));
+    return *entry;
+}
+
+void BM_Keystroke(benchmark::State& state) {
+    Session& s = session(state.range(0));
+    s.caretToMiddle();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(s.window->editor, Qt::Key_X);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        Session::settle(); // paints, as the event loop would between keystrokes
+        state.ResumeTiming();
+    }
+    s.window->recolor();
+}
+// 2 MB documents stay just under the 2,000,000-unit colouring limit.
+BENCHMARK(BM_Keystroke)->Arg(1'990'000)->UseManualTime()->Iterations(40)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+void BM_Recolor(benchmark::State& state) {
+    Session& s = session(state.range(0));
+    for (auto _ : state) {
+        s.window->recolor();
+        s.window->editor->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_Recolor)->Arg(100'000)->Arg(1'990'000)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// The spans alone, so the cost of applying them is the difference from BM_Recolor.
+void BM_Spans(benchmark::State& state) {
+    Session& s = session(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.window->grammar().spans(s.window->text()));
+}
+BENCHMARK(BM_Spans)->Arg(100'000)->Arg(1'990'000)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// Applying precomputed spans: grouping by block, then the paint that sets the visible blocks'.
+void BM_ApplySpans(benchmark::State& state) {
+    Session& s = session(state.range(0));
+    const QList<SyntaxSpan> spans = s.window->grammar().spans(s.window->text());
+    QPlainTextEdit view;
+    view.resize(1050, 700);
+    view.setPlainText(s.window->text());
+    view.show();
+    SyntaxColoring coloring(&view);
+    SyntaxColoring::Palette palette;
+    for (Token token : Tokens::allCases)
+        palette[size_t(token)] = s.window->color(token);
+    for (auto _ : state) {
+        coloring.apply(spans, palette);
+        view.viewport()->repaint();
+    }
+    state.counters["spans"] = double(spans.size());
+}
+BENCHMARK(BM_ApplySpans)->Arg(100'000)->Arg(1'990'000)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+long highWaterKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void BM_Open20MB(benchmark::State& state) {
+    const QString path = QStringLiteral("/tmp/kelpad-bench-20mb.c");
+    {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(cSource(20'000'000)) < 0) {
+            state.SkipWithError("cannot write the input");
+            return;
+        }
+    }
+    const long before = highWaterKb();
+    qint64 size = 0;
+    int lines = 0;
+    for (auto _ : state) {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        const QByteArray bytes = in.readAll();
+        size = bytes.size();
+        auto window = std::make_unique<EditorWindow>(path, TextFile::decode(bytes).value(), bytes);
+        window->window()->show();
+        Session::settle();
+        benchmark::DoNotOptimize(window->dirty());
+        lines = window->editor->blockCount();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lines;
+    state.counters["peak_over_size"] = double(highWaterKb() - before) * 1024.0 / double(size);
+    QFile::remove(path);
+}
+BENCHMARK(BM_Open20MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Preferences::setShared(std::make_unique<MemoryPreferences>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
