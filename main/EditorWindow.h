@@ -10,7 +10,6 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -67,8 +66,6 @@ public:
     std::optional<TextRange> lastSearchRange;
     QString lastSearchKey;
     double fontSize = 13;
-    // The regions the folded preview shows collapsed; empty whenever it is not showing.
-    QList<FoldRegion> foldedRegions;
 
     // The editor's current text (LF line breaks), copied once per edit.
     const QString& text() const;
@@ -114,15 +111,6 @@ public:
     void zoom(double change);
     void windowDidResize();
 
-    // Select Line: the whole line (with its line feed) holding the start of the selection.
-    void selectLine();
-    // Go to Line…: asks for a 1-based line and puts the insertion point at its start.
-    void goToLine();
-    // Go to Symbol…: asks for one of the outline's symbols and selects its name.
-    void navigateSymbols();
-    // Fold Current Block (all = false) or Fold All Blocks: shows the read-only folded preview.
-    void fold(bool all);
-
     // Longest text that is syntax-coloured.
     static constexpr qsizetype colorLimit = 2'000'000;
     // Longest text that can be folded.
@@ -152,17 +140,17 @@ protected:
 private:
     void buildInterface();
     void noteChange(int from, int removed, int added);
-    void textDidChange();
-    void textViewDidChangeSelection();
-    void highlightBraces();
-    bool writeFile(const QString& path, const QByteArray& bytes);
-    void alert(const QString& message, const QString& informative);
     // The query compiled from the find panel; none (after showing the panel or the error) when
     // the query is empty or not a valid expression.
     std::optional<SearchPattern> pattern();
     void find(bool forward);
     // Selects the range, scrolls it into view and gives the text view the focus.
     void reveal(TextRange range);
+    void textDidChange();
+    void textViewDidChangeSelection();
+    void highlightBraces();
+    bool writeFile(const QString& path, const QByteArray& bytes);
+    void alert(const QString& message, const QString& informative);
 
     QPointer<QWidget> page_;
     QWidget* findHost_ = nullptr;

@@ -3,7 +3,6 @@
 #include "main/CodeView.h"
 #include "main/LineRuler.h"
 #include "structure/CodeStructure.h"
-#include "syntax/SyntaxGrammar.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -16,8 +15,7 @@ void EditorWindow::fold(bool all) {
         updateStatus(QStringLiteral("Folding is unavailable for large files"));
         return;
     }
-    const QList<FoldRegion> regions =
-        CodeStructure::folds(current, language(), SyntaxGrammar(language()).spans(current));
+    const QList<FoldRegion> regions = CodeStructure::folds(current, language(), grammar().spans(current));
     QList<FoldRegion> chosen;
     if (all) {
         chosen = regions;
