@@ -63,6 +63,8 @@ public:
     // Exactly the bytes last read from or written to `url`; the baseline of the outside-change check.
     std::optional<QByteArray> savedBytes;
 
+    // The regions the folded preview shows; empty while it is not showing.
+    QList<FoldRegion> foldedRegions;
     std::optional<TextRange> lastSearchRange;
     QString lastSearchKey;
     double fontSize = 13;
@@ -131,6 +133,11 @@ public slots:
     void replaceAll();
     // Leaves the folded preview; nothing when it is not showing.
     void unfold();
+    void selectLine();
+    void goToLine();
+    void navigateSymbols();
+    // The folded preview with the block at the caret (all = false) or every block collapsed.
+    void fold(bool all);
     void unfoldAction();
     void newWindowForTab();
 
