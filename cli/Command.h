@@ -1,10 +1,12 @@
 #pragma once
 
+#include "syntax/Language.h"
 #include "text/TextFile.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // One kelpad-cli subcommand. Each cli/*.cpp registers its subcommands with a static
 // CliCommand object, so adding one never touches main.cpp.
@@ -37,4 +39,6 @@ struct Opened {
     TextFile file; // with the newline style and mark it was read with
 };
 Opened openText(const QString& path);
+// The language of the menu (built-in, imported or plain) with exactly this id, for --language.
+std::optional<Language> languageWithID(const QString& id);
 } // namespace Cli

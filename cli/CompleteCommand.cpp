@@ -7,13 +7,6 @@
 #include <optional>
 
 namespace {
-std::optional<Language> languageWithID(const QString& id) {
-    for (const Language& language : Language::allCases())
-        if (language.id == id)
-            return language;
-    return std::nullopt;
-}
-
 int complete(const CliCommand& command, const QStringList& args) {
     std::optional<QString> languageID;
     std::optional<QString> offsetArg;
@@ -40,7 +33,7 @@ int complete(const CliCommand& command, const QStringList& args) {
         return Cli::usageError(command, QStringLiteral("OFFSET must be a UTF-16 offset (0 or more), not \"%1\"").arg(*offsetArg));
     std::optional<Language> language;
     if (languageID) {
-        language = languageWithID(*languageID);
+        language = Cli::languageWithID(*languageID);
         if (!language)
             return Cli::usageError(command, QStringLiteral("unknown language \"%1\" ('kelpad-cli languages' lists them)").arg(*languageID));
     }

@@ -22,13 +22,6 @@ private:
     QString theme_;
 };
 
-std::optional<Language> languageWithID(const QString& id) {
-    for (const Language& language : Language::allCases())
-        if (language.id == id)
-            return language;
-    return std::nullopt;
-}
-
 int highlight(const CliCommand& command, const QStringList& args) {
     std::optional<QString> languageID;
     std::optional<QString> themeName;
@@ -52,7 +45,7 @@ int highlight(const CliCommand& command, const QStringList& args) {
                                             .arg(*themeName, EditorTheme::names().join(QStringLiteral(", "))));
     std::optional<Language> language;
     if (languageID) {
-        language = languageWithID(*languageID);
+        language = Cli::languageWithID(*languageID);
         if (!language)
             return Cli::usageError(command, QStringLiteral("unknown language \"%1\" ('kelpad-cli languages' lists them)").arg(*languageID));
     }

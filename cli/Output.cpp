@@ -39,3 +39,10 @@ Cli::Opened Cli::openText(const QString& path) {
     }
     return {true, decoded->text, decoded.value()};
 }
+
+std::optional<Language> Cli::languageWithID(const QString& id) {
+    for (const Language& language : Language::allCases())
+        if (language.id == id)
+            return language;
+    return std::nullopt;
+}

@@ -6,13 +6,6 @@
 
 namespace {
 // Built-in and imported languages alike, as the Syntax menu offers them.
-std::optional<Language> languageWithID(const QString& id) {
-    for (const Language& language : Language::allCases())
-        if (language.id == id)
-            return language;
-    return std::nullopt;
-}
-
 int spans(const CliCommand& command, const QStringList& args) {
     std::optional<QString> languageID;
     QStringList files;
@@ -31,7 +24,7 @@ int spans(const CliCommand& command, const QStringList& args) {
         return Cli::usageError(command, files.isEmpty() ? QStringLiteral("no file given") : QStringLiteral("one file only"));
     std::optional<Language> language;
     if (languageID) {
-        language = languageWithID(*languageID);
+        language = Cli::languageWithID(*languageID);
         if (!language)
             return Cli::usageError(command, QStringLiteral("unknown language \"%1\" ('kelpad-cli languages' lists them)").arg(*languageID));
     }

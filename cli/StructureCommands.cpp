@@ -19,13 +19,6 @@ struct Request {
 };
 
 // Built-in and imported languages alike, as the Syntax menu offers them.
-std::optional<Language> languageWithID(const QString& id) {
-    for (const Language& language : Language::allCases())
-        if (language.id == id)
-            return language;
-    return std::nullopt;
-}
-
 // Parses [--language ID] FILE, and for `project` also --all or --line N, then reads the file.
 // Returns the exit code when the request cannot go on.
 std::optional<int> parse(const CliCommand& command, const QStringList& args, bool projecting, Request& request) {
@@ -56,7 +49,7 @@ std::optional<int> parse(const CliCommand& command, const QStringList& args, boo
         return Cli::usageError(command, QStringLiteral("give either --all or --line N"));
     std::optional<Language> language;
     if (languageID) {
-        language = languageWithID(*languageID);
+        language = Cli::languageWithID(*languageID);
         if (!language)
             return Cli::usageError(command, QStringLiteral("unknown language \"%1\" ('kelpad-cli languages' lists them)")
                                                 .arg(*languageID));
