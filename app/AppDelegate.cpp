@@ -8,42 +8,18 @@
 #include "platform/RectText.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/WindowFrame.h"
+#include "text/OpenedFile.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
-#include <cerrno>
-#include <cstring>
 
 namespace {
 const QString windowFrameKey = QStringLiteral("windowFrame");
-
-struct Read {
-    std::optional<TextFile> file;
-    QByteArray bytes;
-    QString error;
-};
-
-Read readFile(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        return {std::nullopt, {}, QString::fromLocal8Bit(std::strerror(EISDIR))};
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, {}, file.errorString()};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, {}, file.errorString()};
-    Result<TextFile> decoded = TextFile::decode(bytes);
-    if (!decoded)
-        return {std::nullopt, {}, decoded.error().description};
-    return {decoded.value(), std::move(bytes), {}};
-}
 } // namespace
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) { DocumentRegistry::setShared(this); }
@@ -100,11 +76,11 @@ void AppDelegate::open(const QString& path) {
             return;
         }
     }
-    const Read read = readFile(normalized);
-    if (!read.file) {
+    const Result<OpenedFile> read = OpenedFile::open(normalized);
+    if (!read) {
         Dialogs::Alert alert;
-        alert.message = QStringLiteral("Couldn't open ") + QFileInfo(normalized).fileName();
-        alert.informative = read.error;
+        alert.message = OpenedFile::refusalTitle(normalized);
+        alert.informative = read.error().description;
         WindowFrame* frame = WindowFrame::active();
         Dialogs::shared().runAlert(alert, frame);
         return;
@@ -112,7 +88,7 @@ void AppDelegate::open(const QString& path) {
     EditorWindow* blank = current();
     const bool replace = blank && blank == initialBlank_ && blank->pristine() && blank->window() &&
                          WindowFrame::of(blank->window()) && WindowFrame::of(blank->window())->count() == 1;
-    EditorWindow* document = create(normalized, *read.file, read.bytes, true);
+    EditorWindow* document = create(read->path, read->file, read->bytes, true);
     if (replace) {
         if (WindowFrame* frame = WindowFrame::of(blank->window()))
             frame->closePage(blank->window());

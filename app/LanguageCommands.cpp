@@ -3,13 +3,13 @@
 #include "app/LanguageGroup.h"
 #include "appearance/EditorTheme.h"
 #include "main/EditorWindow.h"
+#include "platform/RegularFile.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/WindowFrame.h"
 #include "syntax/CustomLanguage.h"
 #include "syntax/Language.h"
 #include "syntax/Token.h"
 
-#include <QFile>
 #include <QMenu>
 
 namespace {
@@ -19,13 +19,7 @@ QString capitalized(const QString& word) { return word.left(1).toUpper() + word.
 
 // At most one byte beyond the limit is read, so an oversized file is refused without reading it whole.
 Result<QByteArray> readDefinition(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return UserError{file.errorString()};
-    const QByteArray bytes = file.read(CustomLanguage::maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return UserError{file.errorString()};
-    return bytes;
+    return RegularFile::read(path, CustomLanguage::maxBytes + 1);
 }
 } // namespace
 

@@ -31,8 +31,8 @@ void err(const QString& text);
 int refuse(const QString& message);
 // Prints "usage: kelpad-cli <usage>" and a hint on stderr and returns 2.
 int usageError(const CliCommand& command, const QString& problem);
-// Reads and decodes a file the way the editor opens it; on failure prints the editor's
-// message ("Couldn't open NAME" and the reason) and gives no text.
+// Opens a file through OpenedFile, as the editor does; on failure prints the editor's message
+// ("Couldn't open NAME" and the reason) and gives no text.
 struct Opened {
     bool ok = false;
     QString text;

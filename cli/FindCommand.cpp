@@ -43,11 +43,17 @@ int find(const CliCommand& command, const QStringList& args) {
         return 1;
 
     if (replacementTemplate) {
-        Cli::out(pattern->replacedAll(opened.text, *replacementTemplate));
+        const Result<QString> replaced = pattern->replacedAll(opened.text, *replacementTemplate);
+        if (!replaced)
+            return Cli::refuse(replaced.error().description);
+        Cli::out(replaced.value());
         return 0;
     }
+    const Result<QList<Regex::Match>> found = pattern->matches(opened.text);
+    if (!found)
+        return Cli::refuse(found.error().description);
     QJsonArray ranges;
-    for (const Regex::Match& match : pattern->matches(opened.text))
+    for (const Regex::Match& match : found.value())
         ranges.append(QJsonArray{match.range().location, match.range().length});
     Cli::out(QString::fromUtf8(QJsonDocument(ranges).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
     return 0;

@@ -1,8 +1,8 @@
 #include "cli/Command.h"
+#include "platform/RegularFile.h"
 #include "syntax/CustomLanguage.h"
 #include "syntax/Language.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -69,13 +69,11 @@ CliCommand detectCommand("detect", "detect [--text-file F] [PATH]", [](const QSt
 CliCommand importCommand("import", "import FILE", [](const QStringList& args) {
     if (args.size() != 1)
         return Cli::usageError(importCommand, QStringLiteral("takes one definition FILE"));
-    QFile file(args.first());
-    if (QFileInfo(file).isDir())
-        return Cli::refuse(couldNotImport + QLatin1Char('\n') + QStringLiteral("It is a folder."));
-    if (!file.open(QIODevice::ReadOnly))
-        return Cli::refuse(couldNotImport + QLatin1Char('\n') + file.errorString());
     // One byte past the limit is enough to refuse an over-long file without reading all of it.
-    const Result<Language> installed = CustomLanguage::install(file.read(CustomLanguage::maxBytes + 1));
+    const Result<QByteArray> bytes = RegularFile::read(args.first(), CustomLanguage::maxBytes + 1);
+    if (!bytes)
+        return Cli::refuse(couldNotImport + QLatin1Char('\n') + bytes.error().description);
+    const Result<Language> installed = CustomLanguage::install(bytes.value());
     if (!installed)
         return Cli::refuse(couldNotImport + QLatin1Char('\n') + installed.error().description);
     printJson(QJsonDocument(idAndName(installed.value())));

@@ -1,8 +1,6 @@
 #include "cli/Command.h"
-#include "text/TextFile.h"
+#include "text/OpenedFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 
 void Cli::out(const QString& text) {
@@ -26,18 +24,12 @@ int Cli::usageError(const CliCommand& command, const QString& problem) {
 }
 
 Cli::Opened Cli::openText(const QString& path) {
-    const QString couldnt = QStringLiteral("Couldn't open ") + QFileInfo(path).fileName();
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        refuse(couldnt + QLatin1Char('\n') + (QFileInfo(path).isDir() ? QStringLiteral("It is a folder.") : file.errorString()));
+    const Result<OpenedFile> opened = OpenedFile::open(path);
+    if (!opened) {
+        refuse(OpenedFile::refusalTitle(path) + QLatin1Char('\n') + opened.error().description);
         return {};
     }
-    const Result<TextFile> decoded = TextFile::decode(file.readAll());
-    if (!decoded.ok()) {
-        refuse(couldnt + QLatin1Char('\n') + decoded.error().description);
-        return {};
-    }
-    return {true, decoded->text, decoded.value()};
+    return {true, opened->file.text, opened->file};
 }
 
 std::optional<Language> Cli::languageWithID(const QString& id) {

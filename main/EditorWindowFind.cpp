@@ -77,7 +77,13 @@ void EditorWindow::find(bool forward) {
         return;
     const TextRange selection = selectionOf(editor->textCursor());
     const QString key = SearchStep::key(query->text(), caseBox->isChecked(), regexBox->isChecked());
-    const QList<Regex::Match> matches = compiled->matches(text());
+    const Result<QList<Regex::Match>> searched = compiled->matches(text());
+    if (!searched) {
+        updateStatus(searched.error().description);
+        QApplication::beep();
+        return;
+    }
+    const QList<Regex::Match>& matches = searched.value();
     const bool repeated = key == lastSearchKey && lastSearchRange == selection;
     const qsizetype found = SearchStep::found(matches, selection, forward, repeated);
     if (found < 0) {
@@ -99,7 +105,12 @@ void EditorWindow::replaceOne() {
     if (!compiled)
         return;
     const QString current = text();
-    const QList<Regex::Match> matches = compiled->matches(current);
+    const Result<QList<Regex::Match>> searched = compiled->matches(current);
+    if (!searched) {
+        updateStatus(searched.error().description);
+        return;
+    }
+    const QList<Regex::Match>& matches = searched.value();
     const qsizetype target = SearchStep::replaceTarget(matches, selectionOf(editor->textCursor()));
     if (target < 0) {
         updateStatus(QStringLiteral("No match found"));
@@ -126,7 +137,14 @@ void EditorWindow::replaceAll() {
     if (!compiled)
         return;
     const QString current = text();
-    const QList<Regex::Match> matches = compiled->matches(current);
+    // A search cut short leaves the text as it was: replacing only the matches found so far
+    // would look like a complete Replace All.
+    const Result<QList<Regex::Match>> searched = compiled->matches(current);
+    if (!searched) {
+        updateStatus(searched.error().description);
+        return;
+    }
+    const QList<Regex::Match>& matches = searched.value();
     if (matches.isEmpty()) {
         updateStatus(QStringLiteral("No match found"));
         return;

@@ -4,6 +4,7 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <limits>
 
 struct Regex::Compiled {
     QString pattern;
@@ -53,13 +54,29 @@ public:
         if (!matcher_)
             return false;
         UErrorCode status = U_ZERO_ERROR;
-        return matcher_->find(status) && U_SUCCESS(status);
+        const bool found = matcher_->find(status);
+        if (U_FAILURE(status))
+            stopped_ = true;
+        return found && U_SUCCESS(status);
     }
+    // The last search ended at the time limit or ICU's stack limit, not at the end of the text.
+    bool stopped() const { return stopped_; }
     bool nextFrom(qint64 from) {
         if (!matcher_)
             return false;
         UErrorCode status = U_ZERO_ERROR;
         return matcher_->find(from, status) && U_SUCCESS(status);
+    }
+    // find(from) starts afresh, so the time limit counts from here again.
+    std::optional<TextRange> rangeFrom(qint64 from) {
+        if (!nextFrom(from))
+            return std::nullopt;
+        UErrorCode status = U_ZERO_ERROR;
+        const qint64 start = matcher_->start64(status);
+        const qint64 end = matcher_->end64(status);
+        if (U_FAILURE(status))
+            return std::nullopt;
+        return TextRange{qsizetype(start), qsizetype(end - start)};
     }
 
     Regex::Match match(int groupCount) const {
@@ -80,6 +97,7 @@ public:
 private:
     UText utext_ = UTEXT_INITIALIZER;
     std::unique_ptr<icu::RegexMatcher> matcher_;
+    bool stopped_ = false;
 };
 
 bool isPatternWhiteSpace(char16_t c) {
@@ -183,6 +201,50 @@ QList<Regex::Match> Regex::matches(const QString& text, TextRange range) const {
     while (search.next())
         found.append(search.match(compiled_->groupCount));
     return found;
+}
+
+std::optional<QList<Regex::Match>> Regex::allMatches(const QString& text, int timeLimit) const {
+    QList<Match> found;
+    Search search(*compiled_->icu, text, timeLimit);
+    if (!search.restrictTo(TextRange{0, text.size()}, text.size()))
+        return std::nullopt;
+    while (search.next())
+        found.append(search.match(compiled_->groupCount));
+    if (search.stopped())
+        return std::nullopt;
+    return found;
+}
+
+// Measured on 12.5 million characters: the heaviest ordinary queries tried (\w+\s*=\s*\w+,
+// (\w+)\s+\1) needed one step per 2,500 characters or fewer, so one per 100 leaves a wide margin;
+// (a+)+$ on 31 characters uses up the base allowance in under two seconds on a loaded machine.
+int Regex::searchTimeLimit(qsizetype textLength) {
+    constexpr qint64 base = 1000;
+    constexpr qint64 charactersPerStep = 100;
+    return int(std::min<qint64>(base + textLength / charactersPerStep, std::numeric_limits<int>::max()));
+}
+
+QString Regex::caseFolded(QStringView text) {
+    icu::UnicodeString folded(false, reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()));
+    folded.foldCase(U_FOLD_CASE_DEFAULT);
+    return QString(reinterpret_cast<const QChar*>(folded.getBuffer()), folded.length());
+}
+
+// The matcher points into the compiled pattern, which the kept shared handle keeps alive.
+struct Regex::Searcher::State {
+    State(std::shared_ptr<const Compiled> pattern, const QString& text, int timeLimit)
+        : compiled(std::move(pattern)), search(*compiled->icu, text, timeLimit) {}
+    std::shared_ptr<const Compiled> compiled;
+    Search search;
+};
+
+Regex::Searcher::Searcher(const Regex& regex, const QString& text, int timeLimit)
+    : state_(std::make_unique<State>(regex.compiled_, text, timeLimit)) {}
+
+Regex::Searcher::~Searcher() = default;
+
+std::optional<TextRange> Regex::Searcher::firstMatch(qsizetype from) {
+    return state_->search.rangeFrom(from);
 }
 
 QString Regex::expandTemplate(const QString& text, const Match& match,

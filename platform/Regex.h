@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,19 @@ public:
     QList<Match> matches(const QString& text) const;
     QList<Match> matches(const QString& text, TextRange range) const;
     bool hasMatch(const QString& text) const { return firstMatch(text).has_value(); }
+    // All matches of the whole text as matches() finds them, with ICU's time limit at `timeLimit`
+    // steps for the whole search (the steps add up over every match); nothing when the search ran
+    // into that limit or into ICU's backtracking stack limit, since a partial list would look
+    // complete.
+    std::optional<QList<Match>> allMatches(const QString& text, int timeLimit) const;
+
+    // ICU's time limit, in its own steps, for searching a text this long: enough for a
+    // catastrophically backtracking expression to end within a few seconds on a short text, and
+    // with a wide margin for any expression that does a bounded amount of work per character.
+    static int searchTimeLimit(qsizetype textLength);
+
+    // Full case folding, the form in which a case-insensitive expression compares literal text.
+    static QString caseFolded(QStringView text);
 
     // Expands a replacement template for one match: `$n` is group n (the longest existing group
     // number of up to two digits; a missing or non-participating group gives nothing), and a
@@ -59,6 +73,24 @@ public:
     QString expandTemplate(const QString& text, const Match& match, const QString& replacementTemplate) const;
     // Every match replaced by its expanded template, in one pass.
     QString replaceAll(const QString& text, const QString& replacementTemplate, int* count = nullptr) const;
+
+    // One matcher kept over one text, for a caller that asks for the next match from many
+    // positions in turn. Each search gets its own time limit; a search that runs into it finds
+    // nothing.
+    class Searcher {
+    public:
+        Searcher(const Regex& regex, const QString& text, int timeLimit);
+        ~Searcher();
+        Searcher(const Searcher&) = delete;
+        Searcher& operator=(const Searcher&) = delete;
+        // The range of the first match starting at or after `from` (the text before it still
+        // counts for look-behind and \b), or none.
+        std::optional<TextRange> firstMatch(qsizetype from);
+
+    private:
+        struct State;
+        std::unique_ptr<State> state_;
+    };
 
 private:
     struct Compiled;

@@ -1,5 +1,6 @@
 #include "syntax/CustomLanguage.h"
 
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "syntax/Graphemes.h"
 
@@ -125,6 +126,19 @@ std::optional<QList<CustomLanguage>> decodeStored(const QByteArray& data) {
     }
     return definitions;
 }
+// A stored value that does not read back (damaged, or written by another version) may still hold
+// definitions the user wants: it goes beside the key, under a name no other copy has, before the
+// next install overwrites the key.
+void setAside(const QVariant& value) {
+    Preferences& preferences = Preferences::shared();
+    QString aside = storeKey + QStringLiteral(".damaged");
+    for (int n = 1; preferences.value(aside).isValid(); ++n)
+        aside = storeKey + QStringLiteral(".damaged.%1").arg(n);
+    preferences.setValue(aside, value);
+    Log::write(QStringLiteral("Kelpad custom languages: the stored definitions could not be read; they are kept "
+                              "under the preference \"%1\"")
+                   .arg(aside));
+}
 } // namespace
 
 UserError CustomLanguage::invalid() {
@@ -190,6 +204,11 @@ Result<Language> CustomLanguage::install(const QByteArray& data) {
     Result<CustomLanguage> definition = validated(data);
     if (!definition)
         return definition.error();
+    Preferences& preferences = Preferences::shared();
+    const QVariant previous = preferences.value(storeKey);
+    const std::optional<QByteArray> previousData = preferences.data(storeKey);
+    if (previous.isValid() && !(previousData && decodeStored(*previousData)))
+        setAside(previous);
     QJsonArray stored;
     for (const CustomLanguage& existing : all())
         if (existing.name.compare(definition->name, Qt::CaseInsensitive) != 0)

@@ -1,6 +1,7 @@
 #include "syntax/SyntaxGrammar.h"
 
 #include "platform/Regex.h"
+#include "syntax/CustomSpans.h"
 #include "syntax/Graphemes.h"
 #include "syntax/PrismEngine.h"
 
@@ -27,46 +28,40 @@ SyntaxGrammar::Expression SyntaxGrammar::expression(const CustomLanguage& defini
     if (definition.lineComment)
         entries.append({Regex::escapedPattern(*definition.lineComment) + QStringLiteral("[^\\n]*"), Token::comment});
     entries.append({QStringLiteral(R"("(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')"), Token::string});
-    if (!definition.keywords.isEmpty()) {
-        // Longest first, so alternation prefers std::move over std; ties keep definition order.
-        QList<std::pair<qsizetype, QString>> keywords;
-        for (const QString& keyword : definition.keywords)
-            keywords.append({Graphemes::count(keyword, keyword.size()), keyword});
-        std::stable_sort(keywords.begin(), keywords.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        QStringList escaped;
-        for (const auto& keyword : keywords)
-            escaped.append(Regex::escapedPattern(keyword.second));
-        entries.append({QStringLiteral("(?<![\\p{L}\\p{N}_])(?:") + escaped.join(QLatin1Char('|')) +
-                            QStringLiteral(")(?![\\p{L}\\p{N}_])"),
-                        Token::keyword});
-    }
+    if (!definition.keywords.isEmpty())
+        entries.append({keywordAlternative(keywordsInOrder(definition.keywords)), Token::keyword});
     entries.append({QStringLiteral("\\b(?:0[xX][\\da-fA-F]+|\\d+(?:\\.\\d+)?)\\b"), Token::number});
 
     Expression result;
     QStringList wrapped;
     for (const auto& [pattern, kind] : entries) {
         wrapped.append(QLatin1Char('(') + pattern + QLatin1Char(')'));
+        result.alternatives.append(pattern);
         result.kinds.append(kind);
     }
     result.pattern = wrapped.join(QLatin1Char('|'));
     return result;
 }
 
+QStringList SyntaxGrammar::keywordsInOrder(const QStringList& keywords) {
+    QList<std::pair<qsizetype, QString>> counted;
+    for (const QString& keyword : keywords)
+        counted.append({Graphemes::count(keyword, keyword.size()), keyword});
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QStringList ordered;
+    for (const auto& keyword : counted)
+        ordered.append(keyword.second);
+    return ordered;
+}
+
+QString SyntaxGrammar::keywordAlternative(const QStringList& orderedKeywords) {
+    QStringList escaped;
+    for (const QString& keyword : orderedKeywords)
+        escaped.append(Regex::escapedPattern(keyword));
+    return QStringLiteral("(?<![\\p{L}\\p{N}_])(?:") + escaped.join(QLatin1Char('|')) +
+           QStringLiteral(")(?![\\p{L}\\p{N}_])");
+}
+
 QList<SyntaxSpan> SyntaxGrammar::customSpans(const CustomLanguage& definition, const QString& text) {
-    const Expression built = expression(definition);
-    Regex::Options options;
-    options.caseInsensitive = definition.caseInsensitive.value_or(false);
-    const Result<Regex> regex = Regex::compile(built.pattern, options);
-    if (!regex.ok())
-        return {};
-    QList<SyntaxSpan> spans;
-    for (const Regex::Match& match : regex->matches(text)) {
-        for (qsizetype group = 1; group <= built.kinds.size(); ++group) {
-            if (match.participated(int(group))) {
-                spans.append({match.range(), built.kinds[group - 1]});
-                break;
-            }
-        }
-    }
-    return spans;
+    return CustomSpans::of(definition, text);
 }

@@ -17,12 +17,21 @@ struct SyntaxGrammar {
     // Always the whole text; empty when nothing applies or anything fails.
     QList<SyntaxSpan> spans(const QString& text) const;
 
-    // The imported language's expression, capture group k belonging to kinds[k - 1].
+    // The imported language's expression, capture group k belonging to kinds[k - 1]; each
+    // alternative also on its own, without its group.
     struct Expression {
         QString pattern;
         QList<Token> kinds;
+        QStringList alternatives;
     };
     static Expression expression(const CustomLanguage& definition);
-    // Spans of an imported definition: leftmost matches of its expression, in text order.
+    // Longest first, in user-perceived characters, ties in definition order: alternation then
+    // prefers std::move over std.
+    static QStringList keywordsInOrder(const QStringList& keywords);
+    // Any of these keywords, tried in the given order, as a whole word: neither preceded nor
+    // followed by a letter, a number or an underscore.
+    static QString keywordAlternative(const QStringList& orderedKeywords);
+    // Spans of an imported definition: leftmost matches of its expression, in text order, found
+    // in one pass (CustomSpans).
     static QList<SyntaxSpan> customSpans(const CustomLanguage& definition, const QString& text);
 };

@@ -1,5 +1,6 @@
 #include "text/SearchPattern.h"
 
+
 UserError SearchPattern::invalid() {
     return {QStringLiteral("Invalid regular expression")};
 }
@@ -13,8 +14,15 @@ Result<SearchPattern> SearchPattern::make(const QString& query, bool regex, bool
     return SearchPattern{compiled.value(), regex};
 }
 
-QList<Regex::Match> SearchPattern::matches(const QString& text) const {
-    return expression.matches(text);
+UserError SearchPattern::tooComplex() {
+    return {QStringLiteral("The regular expression is too complex")};
+}
+
+Result<QList<Regex::Match>> SearchPattern::matches(const QString& text) const {
+    std::optional<QList<Regex::Match>> found = expression.allMatches(text, Regex::searchTimeLimit(text.size()));
+    if (!found)
+        return tooComplex();
+    return std::move(*found);
 }
 
 QString SearchPattern::replacement(const QString& text, const Regex::Match& match,
@@ -22,12 +30,14 @@ QString SearchPattern::replacement(const QString& text, const Regex::Match& matc
     return regex ? expression.expandTemplate(text, match, replacementTemplate) : replacementTemplate;
 }
 
-QString SearchPattern::replacedAll(const QString& text, const QString& replacementTemplate,
-                                   qsizetype* count) const {
-    const QList<Regex::Match> found = matches(text);
+Result<QString> SearchPattern::replacedAll(const QString& text, const QString& replacementTemplate,
+                                           qsizetype* count) const {
+    const Result<QList<Regex::Match>> found = matches(text);
+    if (!found)
+        return found.error();
     if (count)
-        *count = found.size();
-    return replacedAll(text, found, replacementTemplate);
+        *count = found->size();
+    return replacedAll(text, found.value(), replacementTemplate);
 }
 
 QString SearchPattern::replacedAll(const QString& text, const QList<Regex::Match>& found,

@@ -17,14 +17,18 @@ struct SearchPattern {
     // The compiled query, or "Invalid regular expression" (possible only with `regex`).
     static Result<SearchPattern> make(const QString& query, bool regex, bool caseSensitive);
     static UserError invalid();
+    // "The regular expression is too complex": the search ran into its time limit.
+    static UserError tooComplex();
 
-    // Every match in the whole text, left to right, non-overlapping, empty ones included.
-    QList<Regex::Match> matches(const QString& text) const;
+    // Every match in the whole text, left to right, non-overlapping, empty ones included; or
+    // `tooComplex` when the search ran into its limit.
+    Result<QList<Regex::Match>> matches(const QString& text) const;
     // The text that replaces `match`: the expanded template for a regular expression, the
     // template unchanged (a "$2" stays "$2") for a literal query.
     QString replacement(const QString& text, const Regex::Match& match, const QString& replacementTemplate) const;
-    // The text with every match replaced, each replacement formed against the unchanged text.
-    QString replacedAll(const QString& text, const QString& replacementTemplate, qsizetype* count = nullptr) const;
+    // The text with every match replaced, each replacement formed against the unchanged text; or
+    // `tooComplex`, and then nothing is replaced.
+    Result<QString> replacedAll(const QString& text, const QString& replacementTemplate, qsizetype* count = nullptr) const;
     // The same with the matches already computed (`found` must be matches(text)).
     QString replacedAll(const QString& text, const QList<Regex::Match>& found, const QString& replacementTemplate) const;
 };

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -64,6 +65,13 @@ QString SingleInstance::defaultSocketPath() {
 }
 
 SingleInstance::Outcome SingleInstance::start(const QStringList& files, bool newWindow, int timeoutMs) {
+    // Two launches at the same instant would both find nobody listening, and the second would
+    // remove the first one's socket as stale. Whoever holds the lock decides alone; the next
+    // launch then finds the socket answered. The lock is kept only while deciding; a lock left
+    // by a process that died is taken over by QLockFile. When it cannot be had in time (a
+    // folder we cannot write, a launch that hangs), this one decides without it as before.
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    lock.tryLock(3 * timeoutMs + 1000);
     switch (handOver(encode({files, newWindow}), timeoutMs)) {
     case Reach::handedOver:
         return Outcome::handedOver;

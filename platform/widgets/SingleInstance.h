@@ -24,7 +24,7 @@ public:
     };
     // Hands the files (absolute paths; none asks the running instance to reopen, or for a new
     // window) to a running instance, or else starts listening. A socket nobody answers on is
-    // stale and replaced.
+    // stale and replaced. Launches decide one at a time, under a lock file beside the socket.
     Outcome start(const QStringList& files, bool newWindow = false, int timeoutMs = 3000);
 
 signals:

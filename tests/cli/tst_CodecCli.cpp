@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 struct Run {
     int exitCode = -1;
@@ -84,6 +86,13 @@ private slots:
         QTest::newRow("folder") << QStringLiteral(KELPAD_FIXTURES "/codec")
                                 << QByteArray("Couldn't open codec\nIt is a folder.");
         QTest::newRow("missing") << fixture("absent.txt") << QByteArray("Couldn't open absent.txt\n");
+        // Read without end or blocking in open() if they were read at all.
+        QTest::newRow("endless device") << QStringLiteral("/dev/zero")
+                                        << QByteArray("Couldn't open zero\nIt is a device, not a regular file.");
+        const QString fifo = scratch.filePath(QStringLiteral("fifo"));
+        if (!QFile::exists(fifo))
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QTest::newRow("fifo") << fifo << QByteArray("Couldn't open fifo\nIt is a pipe, not a regular file.");
     }
     void refusals() {
         QFETCH(QString, in);

@@ -29,6 +29,9 @@ void TestFindCommand::initTestCase() {
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write("key=value\nA.b axb\n");
+    QFile hostile(dir.filePath(QStringLiteral("hostile.txt")));
+    QVERIFY(hostile.open(QIODevice::WriteOnly));
+    hostile.write(QByteArray(30, 'a') + "b");
 }
 
 TestFindCommand::Run TestFindCommand::find(const QStringList& args) {
@@ -73,6 +76,10 @@ void TestFindCommand::refusals_data() {
     QTest::newRow("missing file") << QStringList{"x", "MISSING"} << 1 << "Couldn't open missing.txt";
     QTest::newRow("no file") << QStringList{"x"} << 2 << "needs a PATTERN and a FILE";
     QTest::newRow("unknown option") << QStringList{"--words", "x", "FILE"} << 2 << "unknown option --words";
+    QTest::newRow("too complex") << QStringList{"--regex", "(a+)+$", "HOSTILE"} << 1
+                                 << "The regular expression is too complex";
+    QTest::newRow("too complex to replace") << QStringList{"--regex", "--replace", "x", "(a+)+$", "HOSTILE"} << 1
+                                            << "The regular expression is too complex";
 }
 
 void TestFindCommand::refusals() {
@@ -81,6 +88,7 @@ void TestFindCommand::refusals() {
     QFETCH(QString, message);
     args.replaceInStrings(QStringLiteral("MISSING"), dir.filePath(QStringLiteral("missing.txt")));
     args.replaceInStrings(QStringLiteral("FILE"), file);
+    args.replaceInStrings(QStringLiteral("HOSTILE"), dir.filePath(QStringLiteral("hostile.txt")));
     const Run run = find(args);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 QStringList names(const QList<EditorWindow*>& documents) {
     QStringList result;
@@ -94,6 +96,53 @@ private slots:
             QCOMPARE(dialogs->alerts[0].informative, QString("No such file or directory"));
             QCOMPARE(dialogs->alerts[1].informative, QString("Kelpad supports UTF-8 text files only."));
         }
+    }
+
+    // An endless device would be read until memory runs out and a FIFO would block in open(),
+    // whichever way it comes in: both are refused before a byte is read, and nothing changes.
+    void onlyRegularFilesAreRead_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<QString>("informative");
+        const QString device = "It is a device, not a regular file.";
+        const QString pipe = "It is a pipe, not a regular file.";
+        QTest::newRow("device on the command line") << "command line" << "/dev/zero" << "Couldn't open zero" << device;
+        QTest::newRow("FIFO on the command line") << "command line" << "pipe" << "Couldn't open pipe" << pipe;
+        QTest::newRow("FIFO handed over") << "hand-over" << "pipe" << "Couldn't open pipe" << pipe;
+        QTest::newRow("device chosen in the Open panel") << "open panel" << "/dev/zero" << "Couldn't open zero" << device;
+        QTest::newRow("FIFO from Open Recent") << "recent" << "pipe" << "Couldn't open pipe" << pipe;
+        QTest::newRow("folder from Open Recent") << "recent" << "folder" << "Couldn't open folder" << "It is a folder.";
+    }
+    void onlyRegularFilesAreRead() {
+        QFETCH(QString, way);
+        QFETCH(QString, path);
+        QFETCH(QString, alert);
+        QFETCH(QString, informative);
+        if (!QFileInfo::exists(root + "/pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(root + "/pipe").constData(), 0600), 0);
+        if (!QFileInfo::exists(path))
+            QSKIP("no such device here");
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        if (way == "command line") {
+            app->applicationDidFinishLaunching({path, "a.txt"});
+            QCOMPARE(names(app->documents()), QStringList{"a.txt"});
+        } else {
+            app->applicationDidFinishLaunching({});
+            EditorWindow* blank = app->initialBlank();
+            if (way == "hand-over")
+                app->openHandedOver({absolute});
+            else if (way == "open panel") {
+                dialogs->answerOpenPanel({absolute});
+                app->openFiles();
+            } else
+                app->openRecent(absolute);
+            QCOMPARE(names(app->documents()), QStringList{"Untitled"});
+            QCOMPARE(app->initialBlank(), blank);
+        }
+        QCOMPARE(dialogs->alertMessages(), QStringList{alert});
+        QCOMPARE(dialogs->alerts.first().informative, informative);
+        QVERIFY(!RecentDocuments().paths().contains(absolute));
     }
 
     void untitledNumbersNeverComeBack() {

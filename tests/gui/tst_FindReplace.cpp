@@ -200,6 +200,9 @@ void FindReplace::refusals_data() {
         QTest::addRow("invalid expression, %s", button)
             << "(" << true << button << "Invalid regular expression";
         QTest::addRow("no match, %s", button) << "zzz" << false << button << "No match found";
+        // Backtracks without end on the run of a's unless stopped.
+        QTest::addRow("too complex, %s", button)
+            << "(a+)+$" << true << button << "The regular expression is too complex";
     }
 }
 
@@ -209,7 +212,8 @@ void FindReplace::refusals() {
     QFETCH(bool, regex);
     QFETCH(QString, button);
     QFETCH(QString, message);
-    EditorWindow* window = openText(QStringLiteral("abc (abc)"));
+    const QString text = QStringLiteral("abc (abc) ") + QString(30, u'a') + QStringLiteral("b");
+    EditorWindow* window = openText(text);
     setQuery(window, QStringLiteral("abc"), false);
     findNextByReturn(window);
     const TextRange before = selection(window);
@@ -218,7 +222,7 @@ void FindReplace::refusals() {
     window->replacement->setText(QStringLiteral("X"));
     click(window, button);
     QCOMPARE(window->status->text(), message);
-    QCOMPARE(window->editor->text(), QStringLiteral("abc (abc)"));
+    QCOMPARE(window->editor->text(), text);
     QCOMPARE(selection(window), before);
     QCOMPARE(window->lastSearchKey, key);
     QCOMPARE(window->lastSearchRange, before);

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <atomic>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -95,6 +97,49 @@ private slots:
         client.write("{\"files\": [\"relative.txt\"]}\n");
         QTRY_COMPARE(client.state(), QLocalSocket::UnconnectedState);
         QCOMPARE(received.size() + reopened.size(), 0);
+    }
+
+    // Launches that start at the same instant still end with one instance that got every file.
+    void simultaneousLaunchesElectOneInstance() {
+        constexpr int launches = 6;
+        QSemaphore ready;
+        QSemaphore go;
+        std::atomic<int> listening = 0;
+        std::atomic<int> handedOver = 0;
+        std::atomic<int> received = 0;
+        QList<QThread*> threads;
+        for (int i = 0; i < launches; ++i) {
+            threads.append(QThread::create([&, i] {
+                SingleInstance instance;
+                connect(&instance, &SingleInstance::filesReceived, &instance,
+                        [&](const QStringList& files) { received += int(files.size()); }, Qt::DirectConnection);
+                ready.release();
+                go.acquire();
+                switch (instance.start({QStringLiteral("/launch-%1.txt").arg(i)})) {
+                case SingleInstance::Outcome::listening:
+                    ++listening;
+                    // Answers the others until every file is in, or a generous while.
+                    for (QDeadlineTimer deadline(20000); received < launches - 1 && !deadline.hasExpired();)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                    break;
+                case SingleInstance::Outcome::handedOver:
+                    ++handedOver;
+                    break;
+                case SingleInstance::Outcome::alone:
+                    break;
+                }
+            }));
+            threads.last()->start();
+        }
+        ready.acquire(launches);
+        go.release(launches);
+        for (QThread* thread : threads) {
+            QVERIFY(thread->wait(30000));
+            delete thread;
+        }
+        QCOMPARE(listening.load(), 1);
+        QCOMPARE(handedOver.load(), launches - 1);
+        QCOMPARE(received.load(), launches - 1);
     }
 
 private:

@@ -20,6 +20,9 @@ private slots:
     void replacements_data();
     void replacements();
     void invalidExpression();
+    void catastrophicBacktrackingIsStopped();
+    void longOrdinarySearchesFinish_data();
+    void longOrdinarySearchesFinish();
 };
 
 void TestSearchPattern::matches_data() {
@@ -51,7 +54,9 @@ void TestSearchPattern::matches() {
     const Result<SearchPattern> pattern = SearchPattern::make(query, regex, caseSensitive);
     QVERIFY(pattern.ok());
     QCOMPARE(pattern->regex, regex);
-    QCOMPARE(dump(pattern->matches(text)), found);
+    const Result<QList<Regex::Match>> matches = pattern->matches(text);
+    QVERIFY(matches.ok());
+    QCOMPARE(dump(matches.value()), found);
 }
 
 void TestSearchPattern::replacements_data() {
@@ -82,7 +87,9 @@ void TestSearchPattern::replacements() {
     const Result<SearchPattern> pattern = SearchPattern::make(query, regex, true);
     QVERIFY(pattern.ok());
     qsizetype replaced = -1;
-    QCOMPARE(pattern->replacedAll(text, replacementTemplate, &replaced), result);
+    const Result<QString> replacedText = pattern->replacedAll(text, replacementTemplate, &replaced);
+    QVERIFY(replacedText.ok());
+    QCOMPARE(replacedText.value(), result);
     QCOMPARE(replaced, count);
 }
 
@@ -91,6 +98,44 @@ void TestSearchPattern::invalidExpression() {
     QVERIFY(!broken.ok());
     QCOMPARE(broken.error().description, QStringLiteral("Invalid regular expression"));
     QVERIFY(SearchPattern::make(QStringLiteral("("), false, false).ok());
+}
+
+// Without a limit this search never ends; with it, it stops and says so, and nothing is replaced.
+void TestSearchPattern::catastrophicBacktrackingIsStopped() {
+    const QString text = QString(30, u'a') + u'b';
+    const Result<SearchPattern> pattern = SearchPattern::make(QStringLiteral("(a+)+$"), true, true);
+    QVERIFY(pattern.ok());
+    const Result<QList<Regex::Match>> found = pattern->matches(text);
+    QVERIFY(!found.ok());
+    QCOMPARE(found.error().description, QStringLiteral("The regular expression is too complex"));
+    qsizetype count = -1;
+    const Result<QString> replaced = pattern->replacedAll(text, QStringLiteral("x"), &count);
+    QVERIFY(!replaced.ok());
+    QCOMPARE(replaced.error(), SearchPattern::tooComplex());
+    QCOMPARE(count, qsizetype(-1));
+}
+
+// The steps of the limit add up over a whole search, so it grows with the text: queries that do
+// a bounded amount of work per character never reach it, however long the text.
+void TestSearchPattern::longOrdinarySearchesFinish_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<qsizetype>("count");
+    const qsizetype lines = 200000;
+    QTest::newRow("every word") << "\\w+" << 3 * lines;
+    QTest::newRow("assignment") << "\\w+\\s*=\\s*\\w+" << lines;
+    QTest::newRow("repeated word back-reference") << "\\b(\\w+)\\s+\\1\\b" << qsizetype(0);
+    QTest::newRow("whole lines") << "(?m)^.*$" << lines;
+}
+
+void TestSearchPattern::longOrdinarySearchesFinish() {
+    QFETCH(QString, query);
+    QFETCH(qsizetype, count);
+    const QString text = QStringLiteral("sing foo = bar;\n").repeated(200000);
+    const Result<SearchPattern> pattern = SearchPattern::make(query, true, false);
+    QVERIFY(pattern.ok());
+    const Result<QList<Regex::Match>> found = pattern->matches(text);
+    QVERIFY(found.ok());
+    QCOMPARE(found->size(), count);
 }
 
 QTEST_GUILESS_MAIN(TestSearchPattern)

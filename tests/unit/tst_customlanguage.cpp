@@ -1,3 +1,4 @@
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "syntax/CustomLanguage.h"
 #include "syntax/Language.h"
@@ -161,21 +162,39 @@ private slots:
         QCOMPARE(stored(), before);
     }
 
-    void damagedStoreReadsAsNone_data() {
+    void damagedStoreIsKeptAside_data() {
         QTest::addColumn<QVariant>("value");
         QTest::newRow("not JSON") << QVariant(QByteArray("[{\"name\":"));
         QTest::newRow("object instead of array") << QVariant(definition());
         QTest::newRow("one element lacks keywords") << QVariant("[" + definition() + "," + definition({}, {"keywords"}) + "]");
         QTest::newRow("text instead of data") << QVariant(QString::fromUtf8("[" + definition() + "]"));
     }
-    void damagedStoreReadsAsNone() {
+    void damagedStoreIsKeptAside() {
         QFETCH(QVariant, value);
         Preferences::shared().setValue(QStringLiteral("customLanguages"), value);
         QVERIFY(CustomLanguage::all().isEmpty());
         QCOMPARE(Language::allCases().size(), Language::builtIn().size() + 1);
         QCOMPARE(Preferences::shared().value(QStringLiteral("customLanguages")), value);
+        QStringList logged;
+        const Log::Sink previous = Log::setSink([&](const QString& line) { logged.append(line); });
         QVERIFY(CustomLanguage::install(definition({{"name", "Fresh"}})).ok());
         QCOMPARE(storedNames(), QStringList{"Fresh"});
+        // The unreadable value was kept, exactly as it was, before it was overwritten.
+        QCOMPARE(Preferences::shared().value(QStringLiteral("customLanguages.damaged")), value);
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.first().contains("\"customLanguages.damaged\""), qPrintable(logged.first()));
+
+        // A readable value is overwritten as usual; a second damaged one never replaces the first copy.
+        QVERIFY(CustomLanguage::install(definition({{"name", "Second"}})).ok());
+        QCOMPARE(logged.size(), 1);
+        Preferences::shared().setValue(QStringLiteral("customLanguages"), QByteArray("damaged again"));
+        QVERIFY(CustomLanguage::install(definition({{"name", "Third"}})).ok());
+        Log::setSink(previous);
+        QCOMPARE(storedNames(), QStringList{"Third"});
+        QCOMPARE(Preferences::shared().value(QStringLiteral("customLanguages.damaged")), value);
+        QCOMPARE(Preferences::shared().value(QStringLiteral("customLanguages.damaged.1")),
+                 QVariant(QByteArray("damaged again")));
+        QCOMPARE(logged.size(), 2);
     }
 
     void removeAll() {
