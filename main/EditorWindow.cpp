@@ -70,6 +70,7 @@ EditorWindow::EditorWindow(std::optional<QString> url, TextFile file, std::optio
     gutter->setIndex(LineIndex(savedText));
     coloring_ = new SyntaxColoring(editor);
     connect(coloring_, &SyntaxColoring::coloured, this, &EditorWindow::recolored);
+    coloring_->prepare(language_);
     buildInterface();
 
     // Font, palette and wrap go in before the text: each of them makes Qt lay out every block

@@ -82,6 +82,11 @@ SyntaxColoring::SyntaxColoring(QPlainTextEdit* view, std::optional<QByteArray> s
 
 SyntaxColoring::~SyntaxColoring() = default;
 
+void SyntaxColoring::prepare(const Language& language) {
+    if (language != Language::plain() && language.grammar != QLatin1String("custom"))
+        worker_->prepare();
+}
+
 void SyntaxColoring::recolor(const QString& text, const Language& language, const Palette& palette, bool enabled) {
     const bool newPalette = palette != palette_;
     palette_ = palette;
@@ -146,6 +151,8 @@ void SyntaxColoring::received(quint64 generation, const QList<SyntaxSpan>& spans
 void SyntaxColoring::noteEdit(int from, int removed, int added) {
     ++generation_;
     known_ = false;
+    // Its spans could only be dropped now; the processor is better left to the typing.
+    worker_->cancel();
     if (!view_ || spans_.isEmpty())
         return;
     spans_ = SyntaxSpan::shifted(spans_, {from, removed, added});

@@ -32,6 +32,8 @@ public:
     explicit SyntaxColoring(QPlainTextEdit* view, std::optional<QByteArray> script = std::nullopt);
     ~SyntaxColoring() override;
 
+    // Gets the colouring thread ready for `language` while the window is still being built.
+    void prepare(const Language& language);
     // Colours the view's text, which is `text`, in `language`: at once when the spans of this
     // text and language are known (or there are none to compute), else when the worker has
     // them. `enabled` false shows no colours at all (a text over the colour limit).

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <ctime>
 
 // Exported by JavaScriptCore without a public header; declared here for our own use.
 extern "C" {
@@ -20,6 +21,12 @@ namespace {
 // How often a watched query asks whether to go on: short enough that a superseded job ends
 // promptly, long enough that asking costs nothing measurable.
 constexpr double pollSeconds = 0.05;
+
+std::chrono::nanoseconds threadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // Owns a JSStringRef for one scope.
 class JsString {
@@ -166,7 +173,7 @@ std::optional<QList<SyntaxSpan>> PrismEngine::spans(const Language& language, co
                                                     const std::atomic<bool>& stop, std::chrono::milliseconds limit) {
     if (stop.load())
         return std::nullopt;
-    watch_ = Watch{&stop, std::chrono::steady_clock::now() + limit, false, false};
+    watch_ = Watch{&stop, threadTime() + limit, false, false};
     JSContextGroupSetExecutionTimeLimit(group_, pollSeconds, &PrismEngine::shouldTerminate, this);
     QList<SyntaxSpan> result = query(language, text);
     JSContextGroupClearExecutionTimeLimit(group_);
@@ -187,7 +194,7 @@ bool PrismEngine::shouldTerminate(JSContextRef, void* engine) {
         watch.ended = true;
         return true;
     }
-    if (std::chrono::steady_clock::now() >= watch.deadline) {
+    if (threadTime() >= watch.deadline) {
         watch.ended = watch.timedOut = true;
         return true;
     }

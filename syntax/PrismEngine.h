@@ -37,9 +37,10 @@ public:
     // aeTokens' answer for the whole text, each element checked; no spans on any failure.
     QList<SyntaxSpan> spans(const Language& language, const QString& text);
 
-    // The same query, ended from outside: no value when `stop` became true or the query ran
-    // longer than `limit`. Running out of time writes one log line. The script is polled at
-    // the engine's execution time limit, between regular-expression runs, not inside one.
+    // The same query, ended from outside: no value when `stop` became true or the query used
+    // more than `limit` of its thread's processor time (so a busy machine does not cut a fair
+    // job short). Running out of time writes one log line. The script is polled at the engine's
+    // execution time limit, between regular-expression runs, not inside one.
     std::optional<QList<SyntaxSpan>> spans(const Language& language, const QString& text,
                                            const std::atomic<bool>& stop, std::chrono::milliseconds limit);
 
@@ -55,7 +56,7 @@ private:
     // The watch over one ended-from-outside query; read by shouldTerminate on this thread.
     struct Watch {
         const std::atomic<bool>* stop = nullptr;
-        std::chrono::steady_clock::time_point deadline;
+        std::chrono::nanoseconds deadline{0}; // on the thread's processor-time clock
         bool ended = false;
         bool timedOut = false;
     };

@@ -3,23 +3,9 @@
 #include "syntax/PrismEngine.h"
 #include "syntax/SyntaxGrammar.h"
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
-#include <atomic>
-
-struct SpanWorker::Queue {
-    QMutex mutex;
-    QWaitCondition wake;
-    std::optional<Job> next;
-    bool quitting = false;
-    // Read by the engine between script steps; set by the owner to end the running job.
-    std::atomic<bool> stop{false};
-};
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
 // The spans of `text` for the job's language; none when ended from outside.
 // The engine is made on first need, so a thread that colours only imported languages has none.
 std::optional<QList<SyntaxSpan>> spansOf(const SpanWorker::Job& job, const QString& text,
@@ -42,17 +28,17 @@ std::optional<QList<SyntaxSpan>> spansOf(const SpanWorker::Job& job, const QStri
 } // namespace
 
 SpanWorker::SpanWorker(std::optional<QByteArray> script, std::chrono::milliseconds limit, QObject* parent)
-    : QObject(parent), script_(std::move(script)), limit_(limit), queue_(std::make_shared<Queue>()) {}
+    : QObject(parent), script_(std::move(script)), limit_(limit) {}
 
 SpanWorker::~SpanWorker() {
     if (!thread_)
         return;
     {
-        const QMutexLocker locker(&queue_->mutex);
-        queue_->next.reset();
-        queue_->quitting = true;
-        queue_->stop = true;
-        queue_->wake.wakeAll();
+        const QMutexLocker locker(&queue_.mutex);
+        queue_.next.reset();
+        queue_.quitting = true;
+        queue_.stop = true;
+        queue_.wake.wakeAll();
     }
     thread_->wait();
     // Results the thread posted before it ended are addressed to this object and go with it.
@@ -61,31 +47,45 @@ SpanWorker::~SpanWorker() {
 void SpanWorker::start(Job job) {
     pending_ = job.generation;
     {
-        const QMutexLocker locker(&queue_->mutex);
-        queue_->next = std::move(job);
-        queue_->stop = true;
-        queue_->wake.wakeAll();
+        const QMutexLocker locker(&queue_.mutex);
+        queue_.next = std::move(job);
+        queue_.stop = true;
+        queue_.wake.wakeAll();
     }
-    if (!thread_) {
-        thread_.reset(QThread::create([this] { run(); }));
-        thread_->setObjectName(QStringLiteral("Colouring"));
-        thread_->start(QThread::LowPriority);
-    }
+    startThread();
+}
+
+void SpanWorker::prepare() {
+    if (thread_)
+        return;
+    prepared_ = true;
+    startThread();
+}
+
+void SpanWorker::startThread() {
+    if (thread_)
+        return;
+    thread_ = QThread::create([this] { run(); });
+    thread_->setParent(this);
+    thread_->setObjectName(QStringLiteral("Colouring"));
+    thread_->start(QThread::LowPriority);
 }
 
 void SpanWorker::cancel() {
     pending_.reset();
     if (!thread_)
         return;
-    const QMutexLocker locker(&queue_->mutex);
-    queue_->next.reset();
-    queue_->stop = true;
+    const QMutexLocker locker(&queue_.mutex);
+    queue_.next.reset();
+    queue_.stop = true;
 }
 
 void SpanWorker::run() {
     // Created, used and destroyed on this thread only.
     std::unique_ptr<PrismEngine> engine;
-    Queue& queue = *queue_;
+    if (prepared_)
+        engine = std::make_unique<PrismEngine>(script_ ? script_ : PrismEngine::bundledScript());
+    Queue& queue = queue_;
     for (;;) {
         Job job;
         {
@@ -98,11 +98,6 @@ void SpanWorker::run() {
             queue.next.reset();
             queue.stop = false;
         }
-        const Clock::time_point deadline = Clock::now() + limit_;
-        const auto remaining = [&] {
-            return std::max(std::chrono::milliseconds(1),
-                            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
-        };
         const auto post = [this](quint64 generation, QList<SyntaxSpan> spans, bool whole) {
             QMetaObject::invokeMethod(
                 this, [this, generation, spans = std::move(spans), whole] { deliver(generation, spans, whole); },
@@ -110,13 +105,13 @@ void SpanWorker::run() {
         };
         if (job.firstScreen > 0 && job.firstScreen < job.text.size()) {
             const std::optional<QList<SyntaxSpan>> first =
-                spansOf(job, job.text.left(job.firstScreen), engine, script_, queue.stop, remaining());
+                spansOf(job, job.text.left(job.firstScreen), engine, script_, queue.stop, limit_);
             if (queue.stop.load())
                 continue;
             if (first)
                 post(job.generation, *first, false);
         }
-        const std::optional<QList<SyntaxSpan>> whole = spansOf(job, job.text, engine, script_, queue.stop, remaining());
+        const std::optional<QList<SyntaxSpan>> whole = spansOf(job, job.text, engine, script_, queue.stop, limit_);
         if (queue.stop.load())
             continue;
         // Out of time: the text shows no colours rather than colours that stop halfway.

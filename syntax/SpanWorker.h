@@ -6,8 +6,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QWaitCondition>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -34,7 +37,7 @@ public:
         qsizetype firstScreen = 0;
     };
 
-    // Longest a job may run; a text that takes longer shows no colours.
+    // Most processor time one pass of a job may use; a text that needs more shows no colours.
     static constexpr std::chrono::milliseconds jobLimit{5000};
 
     // `script` replaces the bundled highlighting script (tests); `limit` the job limit.
@@ -42,6 +45,9 @@ public:
                         QObject* parent = nullptr);
     ~SpanWorker() override;
 
+    // Starts the thread and its highlighting engine ahead of the first job, so that the script
+    // is evaluated while the caller still sets up.
+    void prepare();
     // Starts `job`, ending the running one and dropping one still waiting.
     void start(Job job);
     // Ends the running job and drops a waiting one; neither reports.
@@ -55,13 +61,24 @@ signals:
     void finished(quint64 generation, const QList<SyntaxSpan>& spans, bool whole);
 
 private:
-    struct Queue;
+    // What the owner hands to the thread.
+    struct Queue {
+        QMutex mutex;
+        QWaitCondition wake;
+        std::optional<Job> next;
+        bool quitting = false;
+        // Read by the engine between script steps; set by the owner to end the running job.
+        std::atomic<bool> stop{false};
+    };
     void run();
+    void startThread();
     void deliver(quint64 generation, const QList<SyntaxSpan>& spans, bool whole);
 
     std::optional<QByteArray> script_;
     std::chrono::milliseconds limit_;
-    std::shared_ptr<Queue> queue_;
-    std::unique_ptr<QThread> thread_;
+    Queue queue_;
+    // A child, named "Colouring"; ends before this object does.
+    QThread* thread_ = nullptr;
+    bool prepared_ = false;
     std::optional<quint64> pending_;
 };

@@ -1,6 +1,8 @@
 #include "syntax/SyntaxSpan.h"
 
 QList<SyntaxSpan> SyntaxSpan::shifted(const QList<SyntaxSpan>& spans, const TextEdit& edit) {
+    if (edit.removed == 0 && edit.added == 0)
+        return spans;
     const qsizetype from = edit.position;
     const qsizetype to = edit.position + edit.removed;
     QList<SyntaxSpan> result;
