@@ -1,7 +1,7 @@
-#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "syntax/SpanWorker.h"
 #include "syntax/SyntaxGrammar.h"
+#include "LogCapture.h"
 #include "SpanDump.h"
 
 #include <QSignalSpy>
@@ -42,16 +42,6 @@ struct Report {
     quint64 generation;
     QString spans;
     bool whole;
-};
-
-class LogCapture {
-public:
-    LogCapture() { previous_ = Log::setSink([this](const QString& line) { lines.append(line); }); }
-    ~LogCapture() { Log::setSink(previous_); }
-    QStringList lines;
-
-private:
-    Log::Sink previous_;
 };
 } // namespace
 
