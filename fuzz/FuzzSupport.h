@@ -30,6 +30,7 @@ inline QByteArray fuzzBytes(const uint8_t* data, size_t size) {
 // every other unit a QString can hold reach the code under test.
 inline QString fuzzUtf16(const uint8_t* data, size_t size) {
     QString text(qsizetype(size / 2), Qt::Uninitialized);
-    std::memcpy(text.data(), data, size_t(text.size()) * 2);
+    if (!text.isEmpty())
+        std::memcpy(text.data(), data, size_t(text.size()) * 2);
     return text;
 }

@@ -5,6 +5,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "structure/CodeStructure.h"
 
+#include <map>
 #include <QSet>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unicode/regex.h>
@@ -35,12 +36,19 @@ std::optional<QList<CodeSymbol>> referenceSymbols(const QString& text, const QSt
     static const QSet<QString> excluded{"if", "while", "for", "switch", "catch", "return", "sizeof", "else"};
     const icu::UnicodeString subject(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
     QList<CodeSymbol> found;
-    for (const QString& source : referencePatterns(id)) {
+    static std::map<QString, std::vector<std::unique_ptr<icu::RegexPattern>>> cache;
+    std::vector<std::unique_ptr<icu::RegexPattern>>& patterns = cache[id];
+    if (patterns.empty()) {
+        for (const QString& source : referencePatterns(id)) {
+            UErrorCode status = U_ZERO_ERROR;
+            UParseError parseError;
+            const icu::UnicodeString pattern(reinterpret_cast<const UChar*>(source.utf16()), int32_t(source.size()));
+            patterns.emplace_back(icu::RegexPattern::compile(pattern, 0, parseError, status));
+            FUZZ_CHECK(U_SUCCESS(status), source);
+        }
+    }
+    for (const std::unique_ptr<icu::RegexPattern>& compiled : patterns) {
         UErrorCode status = U_ZERO_ERROR;
-        UParseError parseError;
-        const icu::UnicodeString pattern(reinterpret_cast<const UChar*>(source.utf16()), int32_t(source.size()));
-        std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(pattern, 0, parseError, status));
-        FUZZ_CHECK(U_SUCCESS(status), source);
         std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(subject, status));
         matcher->setTimeLimit(20000, status);
         while (matcher->find(status)) {

@@ -87,8 +87,10 @@ void checkEncoding(const QString& text, const QString& newline, bool bom) {
     FUZZ_CHECK(read.ok() == !text.contains(QChar(0)));
     if (!read)
         return;
-    FUZZ_CHECK(read->bom == bom);
-    bool wellFormed = !text.contains(QLatin1Char('\r'));
+    // Without a mark, a leading U+FEFF is written as the very bytes of a mark, and reads back as one.
+    const bool readsAsMark = !bom && text.startsWith(QChar(0xFEFF));
+    FUZZ_CHECK(read->bom == (bom || readsAsMark));
+    bool wellFormed = !text.contains(QLatin1Char('\r')) && !readsAsMark;
     for (qsizetype i = 0; wellFormed && i < text.size(); ++i) {
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;

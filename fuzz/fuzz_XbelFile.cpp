@@ -5,6 +5,7 @@
 #include "platform/XbelFile.h"
 
 #include <QTimeZone>
+#include <climits>
 #include <QUrl>
 
 namespace {
@@ -43,7 +44,7 @@ void checkUse(XbelFile file, const QString& path) {
     const XbelFile::Application* own = reread->bookmarks()[index].application(app);
     FUZZ_CHECK(own, file.text());
     FUZZ_CHECK(own->modified == now);
-    FUZZ_CHECK(own->count == (rewritten ? 1 : count + 1), QString::number(own->count));
+    FUZZ_CHECK(own->count == (rewritten ? 1 : std::min<qint64>(count + 1, INT_MAX)), QString::number(own->count));
 
     // Only a path held by one bookmark has a single answer to "is it still recorded?".
     qsizetype holders = 0;

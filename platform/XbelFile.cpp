@@ -1,6 +1,7 @@
 #include "platform/XbelFile.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -156,7 +157,9 @@ void XbelFile::use(const QString& path, const QString& mimeType, const QString& 
     }
     // Later edits first, so the earlier offsets stay valid.
     if (const Application* own = bookmark.application(app))
-        splice(own->start, own->end, applicationElement(bookmark.applicationsPrefix, own->count + 1));
+        // Another program may have written any count; the largest one simply stays.
+        splice(own->start, own->end,
+               applicationElement(bookmark.applicationsPrefix, own->count < INT_MAX ? own->count + 1 : own->count));
     else
         splice(bookmark.applicationsEnd, bookmark.applicationsEnd,
                QStringLiteral("  ") + applicationElement(bookmark.applicationsPrefix, 1) + QStringLiteral("\n        "));
