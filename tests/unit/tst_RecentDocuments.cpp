@@ -94,6 +94,17 @@ private slots:
         QCOMPARE(list->bookmarks()[0].application("Kelpad")->modified, base);
     }
 
+    // A new bookmark declares its own prefixes when the root binds only one namespace; its
+    // application record must use them too, not the root's prefix that they may shadow.
+    void newBookmarkUnderForeignPrefixes() {
+        std::optional<XbelFile> list =
+            XbelFile::parse("<xbel xmlns:mime=\"http://www.freedesktop.org/standards/desktop-bookmarks\"></xbel>");
+        QVERIFY(list);
+        list->use("/work/a.txt", "text/plain", "Kelpad", "kelpad %u", base);
+        QCOMPARE(list->find("/work/a.txt"), 0);
+        QVERIFY2(list->bookmarks()[0].application("Kelpad"), qPrintable(list->text()));
+    }
+
     void damagedListIsKeptAside() {
         const QByteArray damaged = "<?xml version=\"1.0\"?>\n<xbel><bookmark href=\"file:///x\">";
         QFile out(file);
