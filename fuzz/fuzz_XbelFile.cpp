@@ -60,12 +60,21 @@ void checkUse(XbelFile file, const QString& path) {
     const qsizetype left = after->find(path);
     FUZZ_CHECK(left < 0 || !after->bookmarks()[left].application(app), forgotten.text());
 }
+
+// Characters XML does not allow anywhere; Qt's reader lets some through (NUL in a name), and a
+// list holding them was never written by a desktop.
+bool hasNonXmlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+    });
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::optional<XbelFile> file = XbelFile::parse(text);
-    if (!file)
+    if (!file || hasNonXmlCharacter(text))
         return 0;
     FUZZ_CHECK(file->text() == text);
     checkOffsets(*file);
