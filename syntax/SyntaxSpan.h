@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/TextRange.h"
 #include "syntax/Token.h"
-#include "text/TextRange.h"
 
 // A range of a whole text tagged with the kind it is coloured as.
 struct SyntaxSpan {
