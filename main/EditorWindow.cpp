@@ -169,7 +169,7 @@ void EditorWindow::recolor() {
     if (current.size() <= colorLimit)
         spans = grammar().spans(current);
     SyntaxColoring::Palette palette;
-    for (Token token : Tokens::allCases)
+    for (Token token : Tokens::all)
         palette[size_t(token)] = color(token);
     coloring_->apply(spans, palette);
     highlightBraces();
