@@ -2,6 +2,7 @@
 
 #include "main/CodeView.h"
 #include "main/LineRuler.h"
+#include "main/SyntaxColoring.h"
 #include "structure/CodeStructure.h"
 
 #include <QPlainTextEdit>
@@ -14,8 +15,13 @@ void EditorWindow::fold(bool all) {
     std::optional<qsizetype> line;
     if (!all)
         line = gutter->index().line(editor->textCursor().selectionStart());
-    const Result<FoldedPreview> preview =
-        CodeStructure::foldedPreview(current, language(), [&] { return grammar().spans(current); }, line);
+    // The last colouring's spans when they are still those of this text; else computed here.
+    const auto spans = [&] {
+        if (std::optional<QList<SyntaxSpan>> known = coloring_->currentSpans(language()))
+            return *known;
+        return grammar().spans(current);
+    };
+    const Result<FoldedPreview> preview = CodeStructure::foldedPreview(current, language(), spans, line);
     if (!preview) {
         updateStatus(preview.error().description);
         return;
