@@ -89,7 +89,8 @@ QString readText(const QString& path, int cut = 0) {
     return text;
 }
 
-// Stock Prism's triples, as written by the node side, against Kelpad's spans.
+// Stock Prism's triples, as written by the node side, against Kelpad's spans. Empty tokens (a
+// pattern that can match nothing makes some) never become spans, so they are left out here too.
 bool sameTokens(const QList<SyntaxSpan>& spans, const QString& tokensPath) {
     QFile file(tokensPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -97,12 +98,17 @@ bool sameTokens(const QList<SyntaxSpan>& spans, const QString& tokensPath) {
     const QByteArray bytes = file.readAll();
     const auto* values = reinterpret_cast<const qint32*>(bytes.constData());
     const qsizetype count = bytes.size() / qsizetype(3 * sizeof(qint32));
-    if (count != spans.size())
-        return false;
-    for (qsizetype i = 0; i < count; ++i)
-        if (spans[i].range.location != values[3 * i] || spans[i].range.length != values[3 * i + 1] || int(spans[i].token) != values[3 * i + 2])
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (values[3 * i + 1] < 1)
+            continue;
+        if (next >= spans.size())
             return false;
-    return true;
+        const SyntaxSpan& span = spans[next++];
+        if (span.range.location != values[3 * i] || span.range.length != values[3 * i + 1] || int(span.token) != values[3 * i + 2])
+            return false;
+    }
+    return next == spans.size();
 }
 
 struct FileResult {
