@@ -2,8 +2,11 @@
 
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFile.h"
 #include "syntax/Graphemes.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
@@ -158,8 +161,15 @@ Result<CustomLanguage> CustomLanguage::fromJson(const QJsonObject& object) {
     d.blockCommentStart = read.string(QStringLiteral("blockCommentStart"), false);
     d.blockCommentEnd = read.string(QStringLiteral("blockCommentEnd"), false);
     d.caseInsensitive = read.flag(QStringLiteral("caseInsensitive"));
+    d.indentAfterColon = read.flag(QStringLiteral("indentAfterColon"));
+    d.hardTabs = read.flag(QStringLiteral("hardTabs"));
+    d.folding = read.strings(QStringLiteral("folding"), false);
+    d.outline = read.string(QStringLiteral("outline"), false);
     if (read.error)
         return *read.error;
+    // Known keys with values outside their set are as undecodable as a wrong type.
+    if (const Result<LanguageTraits> traits = LanguageTraits::fromJson(object); !traits)
+        return notDecodable(traits.error().description);
     return d;
 }
 
@@ -177,6 +187,14 @@ QJsonObject CustomLanguage::toJson() const {
         object.insert(QStringLiteral("blockCommentEnd"), *blockCommentEnd);
     if (caseInsensitive)
         object.insert(QStringLiteral("caseInsensitive"), *caseInsensitive);
+    if (indentAfterColon)
+        object.insert(QStringLiteral("indentAfterColon"), *indentAfterColon);
+    if (hardTabs)
+        object.insert(QStringLiteral("hardTabs"), *hardTabs);
+    if (folding)
+        object.insert(QStringLiteral("folding"), QJsonArray::fromStringList(*folding));
+    if (outline)
+        object.insert(QStringLiteral("outline"), *outline);
     return object;
 }
 
@@ -218,6 +236,15 @@ Result<Language> CustomLanguage::install(const QByteArray& data) {
     return definition->language();
 }
 
+// One byte past the limit is enough to refuse an over-long file without reading all of it; a
+// FIFO or a device is refused before it is read.
+Result<Language> CustomLanguage::installFile(const QString& path) {
+    const Result<QByteArray> bytes = RegularFile::read(path, maxBytes + 1);
+    if (!bytes)
+        return bytes.error();
+    return install(bytes.value());
+}
+
 QList<CustomLanguage> CustomLanguage::all() {
     const std::optional<QByteArray> data = Preferences::shared().data(storeKey);
     if (!data)
@@ -228,6 +255,8 @@ QList<CustomLanguage> CustomLanguage::all() {
 void CustomLanguage::removeAll() { Preferences::shared().remove(storeKey); }
 
 Language CustomLanguage::language() const {
+    // Stored definitions passed the same check when they were read, so the traits decode.
+    const Result<LanguageTraits> traits = LanguageTraits::fromJson(toJson());
     return Language{QStringLiteral("custom:") + name, name, QStringLiteral("custom"), extensions,
-                    filenames.value_or(QStringList()), keywords};
+                    filenames.value_or(QStringList()), keywords, traits ? *traits : LanguageTraits{}};
 }
