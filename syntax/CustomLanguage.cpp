@@ -5,8 +5,6 @@
 #include "platform/RegularFile.h"
 #include "syntax/Graphemes.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
