@@ -174,6 +174,9 @@ bool CodeView::showCompletions(qsizetype longerThan) {
     completionRange_ = partial;
     completionModel_->setStringList(candidates);
     QAbstractItemView* popup = completer_->popup();
+    // The list is part of the text: the editor's font at its zoom, the theme's colours.
+    popup->setFont(font());
+    popup->setPalette(palette());
     QRect place = cursorRect().translated(viewport()->geometry().topLeft());
     place.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width() + 8);
     completer_->complete(place);
@@ -201,4 +204,15 @@ void CodeView::resizeEvent(QResizeEvent* event) {
         return;
     }
     QPlainTextEdit::resizeEvent(event);
+}
+
+// A new font changes the line height but not the number of lines, so QPlainTextEdit leaves the
+// scroll range as it was until the next resize: scrolling to the caret right after a zoom would
+// be cut short by the old range. The resize handler with the width unchanged brings it up to date.
+void CodeView::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        QResizeEvent sameSize(viewport()->size(), viewport()->size());
+        QPlainTextEdit::resizeEvent(&sameSize);
+    }
 }
