@@ -174,9 +174,16 @@ bool CodeView::showCompletions(qsizetype longerThan) {
     completionRange_ = partial;
     completionModel_->setStringList(candidates);
     QAbstractItemView* popup = completer_->popup();
-    // The list is part of the text: the editor's font at its zoom, the theme's colours.
+    // The list is part of the text: the editor's font at its zoom, the theme's colours, and a
+    // line around it halfway between text and background so it stands apart from the text.
     popup->setFont(font());
-    popup->setPalette(palette());
+    QPalette colors = palette();
+    const QColor text = colors.color(QPalette::Text), background = colors.color(QPalette::Base);
+    colors.setColor(QPalette::WindowText, QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                                                 (text.blue() + background.blue()) / 2));
+    popup->setPalette(colors);
+    popup->setFrameShape(QFrame::Box);
+    popup->setFrameShadow(QFrame::Plain);
     QRect place = cursorRect().translated(viewport()->geometry().topLeft());
     place.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width() + 8);
     completer_->complete(place);
