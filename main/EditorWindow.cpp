@@ -72,6 +72,8 @@ EditorWindow::EditorWindow(std::optional<QString> url, TextFile file, std::optio
     editor->document()->setDocumentMargin(8);
     gutter->setIndex(LineIndex(savedText));
     coloring_ = new SyntaxColoring(editor);
+    connect(coloring_, &SyntaxColoring::coloured, this, &EditorWindow::recolored);
+    coloring_->prepare(language_);
     diskWatch_ = new DiskWatch(this);
     connect(diskWatch_, &DiskWatch::touched, this, [this] { checkDisk(false); });
     buildInterface();
@@ -170,18 +172,15 @@ void EditorWindow::recolor() {
     if (building_)
         return;
     const QString& current = text();
-    QList<SyntaxSpan> spans;
-    if (current.size() <= colorLimit)
-        spans = grammar().spans(current);
     SyntaxColoring::Palette palette;
     for (Token token : Tokens::allCases)
         palette[size_t(token)] = color(token);
-    coloring_->apply(spans, palette);
+    // Emits recolored() once the spans are in: at once when known, else from the worker.
+    coloring_->recolor(current, language_, palette, current.size() <= colorLimit);
     highlightBraces();
-    emit recolored();
 }
 
-bool EditorWindow::recolorPending() const { return highlightWork_->isActive(); }
+bool EditorWindow::recolorPending() const { return highlightWork_->isActive() || coloring_->busy(); }
 
 QColor EditorWindow::color(Token token) const { return EditorTheme::tokenColor(token).toQColor(); }
 
