@@ -3,8 +3,9 @@
 #   tools/screenshots.sh [OUTPUT_DIR]      (default docs/screenshots)
 # Writes light.png, dark.png, folded.png, find.png, and panels-light.png and panels-dark.png (the
 # find panel, the folded preview and the reload bar open at once, in a light and a dark theme).
-# KELPAD names the editor binary (default build/kelpad). Every run uses its own throw-away settings, data and runtime folders, so it never
-# reads or changes the user's preferences and never hands files to a Kelpad that is already running.
+# KELPAD names the editor binary (default build/kelpad). Every run uses its own throw-away settings,
+# data and runtime folders, so it never reads or changes the user's preferences and never hands
+# files to a Kelpad that is already running.
 # Needs xvfb-run (or Xvfb), xauth, xdotool and imagemagick (scripts/install-deps installs them).
 set -euo pipefail
 
