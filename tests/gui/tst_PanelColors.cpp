@@ -92,7 +92,7 @@ void PanelReadability::panelsStayReadable() {
 
     // All three panels at once: the find panel, the folded preview, the reload bar.
     window->showSearch();
-    QTest::keyClicks(window->query, "return");
+    window->query->setText("return");
     window->fold(true);
     QVERIFY(window->isFolded());
     DocumentFixture::write(path, "changed on disk\n");
