@@ -50,7 +50,9 @@ void checkUse(XbelFile file, const QString& path) {
     qsizetype holders = 0;
     for (const XbelFile::Bookmark& b : reread->bookmarks())
         holders += QUrl(b.href).isLocalFile() && QUrl(b.href).toLocalFile() == path;
-    if (holders != 1)
+    // Forgetting takes Kelpad's first record; a hand-made list may hold several.
+    const QList<XbelFile::Application>& records = reread->bookmarks()[index].applications;
+    if (holders != 1 || std::count_if(records.begin(), records.end(), [](const auto& a) { return a.name == app; }) != 1)
         return;
 
     XbelFile forgotten = *reread;
