@@ -76,7 +76,8 @@ bool hasNonXmlCharacter(const QString& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::optional<XbelFile> file = XbelFile::parse(text);
-    if (!file || hasNonXmlCharacter(text))
+    // Bytes that are not UTF-8 make the list damaged before it is parsed; it is never edited.
+    if (!file || hasNonXmlCharacter(text) || text.toUtf8() != fuzzBytes(data, size))
         return 0;
     FUZZ_CHECK(file->text() == text);
     checkOffsets(*file);
