@@ -122,7 +122,7 @@ void AppDelegate::resetActiveLineColor() {
 }
 
 void AppDelegate::chooseSyntaxColor(const QString& kind) {
-    const std::optional<Token> token = Tokens::fromRawValue(kind);
+    const std::optional<Token> token = Tokens::fromName(kind);
     if (!token)
         return;
     EditorWindow* document = current();
@@ -163,8 +163,8 @@ void AppDelegate::resetSyntaxColors() {
     segments << QStringLiteral("light") << QStringLiteral("dark");
     Preferences& prefs = Preferences::shared();
     for (const QString& segment : std::as_const(segments))
-        for (Token token : Tokens::allCases)
-            prefs.remove(QStringLiteral("syntaxColor.") + segment + QLatin1Char('.') + Tokens::rawValue(token));
+        for (Token token : Tokens::all)
+            prefs.remove(QStringLiteral("syntaxColor.") + segment + QLatin1Char('.') + Tokens::name(token));
     for (EditorWindow* document : documents())
         document->recolor();
 }

@@ -9,24 +9,12 @@
 #include "syntax/Language.h"
 #include "syntax/Token.h"
 
-#include <QFile>
 #include <QMenu>
 
 namespace {
 const QString customGrammar = QStringLiteral("custom");
 
 QString capitalized(const QString& word) { return word.left(1).toUpper() + word.mid(1); }
-
-// At most one byte beyond the limit is read, so an oversized file is refused without reading it whole.
-Result<QByteArray> readDefinition(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return UserError{file.errorString()};
-    const QByteArray bytes = file.read(CustomLanguage::maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return UserError{file.errorString()};
-    return bytes;
-}
 } // namespace
 
 void AppDelegate::rebuildSyntaxMenu() {
@@ -66,8 +54,8 @@ void AppDelegate::rebuildSyntaxMenu() {
         addMenuItem(themes, name, QStringLiteral("chooseTheme"), name);
 
     QMenu* colors = syntaxMenu->addMenu(QStringLiteral("Customize Colors"));
-    for (Token token : Tokens::allCases) {
-        const QString kind = Tokens::rawValue(token);
+    for (Token token : Tokens::all) {
+        const QString kind = Tokens::name(token);
         addMenuItem(colors, capitalized(kind) + QStringLiteral("\u2026"), QStringLiteral("chooseSyntaxColor"), kind);
     }
     addMenuItem(colors, QStringLiteral("Reset Custom Colors"), QStringLiteral("resetSyntaxColors"));
@@ -99,8 +87,7 @@ void AppDelegate::importLanguage() {
     if (paths.isEmpty())
         return;
 
-    const Result<QByteArray> bytes = readDefinition(paths.first());
-    const Result<Language> installed = bytes ? CustomLanguage::install(*bytes) : Result<Language>(bytes.error());
+    const Result<Language> installed = CustomLanguage::installFile(paths.first());
     if (!installed) {
         Dialogs::Alert alert;
         alert.message = QStringLiteral("Could not import language");

@@ -15,8 +15,8 @@ EditorTheme EditorTheme::make(const QString& name, bool dark, const QList<quint3
     Q_ASSERT_X(colors.size() >= 7, "EditorTheme::make", "a theme needs seven interface colours");
     const auto at = [&](qsizetype i) { return rgb(i < colors.size() ? colors[i] : 0); };
     QMap<Token, Color> tokens;
-    for (qsizetype i = 7, k = 0; i < colors.size() && k < qsizetype(Tokens::allCases.size()); ++i, ++k)
-        tokens.insert(Tokens::allCases[size_t(k)], rgb(colors[i]));
+    for (qsizetype i = 7, k = 0; i < colors.size() && k < qsizetype(Tokens::all.size()); ++i, ++k)
+        tokens.insert(Tokens::all[size_t(k)], rgb(colors[i]));
     return {name, dark, at(0), at(1), at(2), at(3), at(4), at(5), at(6), tokens};
 }
 
@@ -143,7 +143,7 @@ Color EditorTheme::activeLineColor(const Preferences& prefs) {
 QString EditorTheme::overrideKey(Token token, const Preferences& prefs) {
     const auto theme = selected(prefs);
     const QString segment = theme ? theme->name : isDark(prefs) ? QStringLiteral("dark") : QStringLiteral("light");
-    return QStringLiteral("syntaxColor.") + segment + QLatin1Char('.') + Tokens::rawValue(token);
+    return QStringLiteral("syntaxColor.") + segment + QLatin1Char('.') + Tokens::name(token);
 }
 
 Color EditorTheme::tokenColor(Token token, const Preferences& prefs) {

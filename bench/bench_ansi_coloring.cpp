@@ -29,7 +29,7 @@ Sample sample(qsizetype size) {
             qsizetype j = i;
             while (j < line.size() && line[j].isLetterOrNumber())
                 ++j;
-            s.spans.append({{start + i, j - i}, Tokens::allCases[size_t(i % 9)]});
+            s.spans.append({{start + i, j - i}, Tokens::all[size_t(i % 9)]});
             i = j;
         }
     }
@@ -39,7 +39,7 @@ Sample sample(qsizetype size) {
 void BM_render2MB(benchmark::State& state) {
     const Sample s = sample(2 * 1024 * 1024);
     AnsiColoring::Palette palette;
-    for (Token token : Tokens::allCases)
+    for (Token token : Tokens::all)
         palette.tokens[size_t(token)] = EditorTheme::tokenColor(token, MemoryPreferences());
     palette.text = EditorTheme::rgb(0x202020);
     for (auto _ : state)

@@ -2,8 +2,11 @@
 // platform. Figures:
 // - typingStall: the longest gap between the beats of a 5 ms timer on the UI thread while 100
 //   keys are typed at 30 ms intervals into a freshly opened 1.9 MB JavaScript, 1.9 MB C or
-//   200 KB hostile Markdown file, and for one second after (the last colouring included).
-//   Target: gap <= 30 ms + the beat.
+//   200 KB hostile Markdown file, and for one second after (the last colouring included); the
+//   fourth figure is the same JavaScript as plain text, the editor's own cost without colouring.
+//   Target: gap <= 30 ms + the beat. The counter cpu_gap_ms is the most processor time the UI
+//   thread used between two beats: the same stall without the time a busy machine kept the
+//   thread waiting. The window is shown and settled before the beats start.
 // - coloursAfterLastKey: from the last keystroke on 1.9 MB of C to its whole colours, less the
 //   0.12 s pause; the counter spans_ms is one spans call on the same text. Target: <= spans + 50 ms.
 // - firstScreen: from showing a 1.9 MB JavaScript window to its first painted colours.
@@ -26,6 +29,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -47,10 +51,12 @@ QByteArray input(int kind) {
     switch (kind) {
     case 0: return corpus("javascript-2mb.js");
     case 1: return corpus("c-2mb.c");
-    default: return hostileMarkdown();
+    case 2: return hostileMarkdown();
+    default: return corpus("javascript-2mb.js"); // as plain text: the editor without colouring
+
     }
 }
-const char* const names[] = {"bench.js", "bench.c", "bench.md"};
+const char* const names[] = {"bench.js", "bench.c", "bench.md", "bench.txt"};
 
 std::unique_ptr<EditorWindow> openWindow(const QByteArray& bytes, const QString& name) {
     auto window = std::make_unique<EditorWindow>(QStringLiteral("/tmp/") + name, TextFile::decode(bytes).value(), bytes);
@@ -62,6 +68,12 @@ void waitMs(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 void caretToMiddle(EditorWindow* window) {
@@ -80,17 +92,25 @@ void BM_TypingStall(benchmark::State& state) {
     }
     for (auto _ : state) {
         auto window = openWindow(bytes, QString::fromLatin1(names[state.range(0)]));
+        if (state.range(0) == 3)
+            window->setLanguage(Language::plain());
         window->window()->show();
         caretToMiddle(window.get());
+        waitMs(500);
         QElapsedTimer clock;
         clock.start();
         qint64 last = 0;
         qint64 worst = 0;
+        qint64 lastCpu = threadCpuNs();
+        qint64 worstCpu = 0;
         QTimer heartbeat;
         QObject::connect(&heartbeat, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
             worst = std::max(worst, now - last);
             last = now;
+            const qint64 cpu = threadCpuNs();
+            worstCpu = std::max(worstCpu, cpu - lastCpu);
+            lastCpu = cpu;
         });
         heartbeat.start(5);
         int typed = 0;
@@ -102,16 +122,18 @@ void BM_TypingStall(benchmark::State& state) {
                 loop.quit();
         });
         last = clock.nsecsElapsed();
+        lastCpu = threadCpuNs();
         typist.start(30);
         loop.exec();
         typist.stop();
         waitMs(1000);
         heartbeat.stop();
         state.SetIterationTime(double(worst) / 1e9);
+        state.counters["cpu_gap_ms"] = double(worstCpu) / 1e6;
         state.counters["colouring_pending_after"] = window->recolorPending() ? 1 : 0;
     }
 }
-BENCHMARK(BM_TypingStall)->DenseRange(0, 2)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingStall)->DenseRange(0, 3)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 void BM_ColoursAfterLastKey(benchmark::State& state) {
     const QByteArray bytes = input(1);

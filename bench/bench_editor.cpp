@@ -132,7 +132,7 @@ void BM_ApplySpans(benchmark::State& state) {
     view.show();
     SyntaxColoring coloring(&view);
     SyntaxColoring::Palette palette;
-    for (Token token : Tokens::allCases)
+    for (Token token : Tokens::all)
         palette[size_t(token)] = s.window->color(token);
     for (auto _ : state) {
         coloring.apply(spans, palette);

@@ -25,7 +25,7 @@ static void BM_completions(benchmark::State& state) {
     const QString text = sourceText(state.range(0)) + QStringLiteral("val");
     const Language language = Language::python();
     for (auto _ : state)
-        benchmark::DoNotOptimize(EditingRules::completionsAt(text, text.size(), language));
+        benchmark::DoNotOptimize(EditingRules::completionsAt(text, text.size(), language.editing()));
     state.SetLabel(QStringLiteral("%1 KB").arg(state.range(0) / 1024).toStdString());
 }
 BENCHMARK(BM_completions)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
@@ -34,7 +34,7 @@ BENCHMARK(BM_completions)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillis
 static void BM_newlineInsertion(benchmark::State& state) {
     const QString text = sourceText(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(EditingRules::newlineInsertion(text, text.size() / 2, Language::plain()));
+        benchmark::DoNotOptimize(EditingRules::newlineInsertion(text, text.size() / 2, Language::plain().editing()));
 }
 BENCHMARK(BM_newlineInsertion)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 

@@ -9,8 +9,10 @@
 namespace {
 constexpr qsizetype textLength = CodeStructure::maximumLength;
 
+// The catalogue's traits under a bare id.
 Language language(const char* id) {
-    return Language{QString::fromLatin1(id), {}, {}, {}, {}, {}};
+    const QString languageId = QString::fromLatin1(id);
+    return Language{languageId, {}, {}, {}, {}, {}, Language::byID(languageId).traits};
 }
 
 QString repeated(const QString& unit, qsizetype length = textLength) {

@@ -8,20 +8,20 @@
 
 namespace {
 
-extern CliCommand encodeCommand;
-
-CliCommand decodeCommand("decode", "decode FILE", [](const QStringList& args) {
-    if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
-        return Cli::usageError(decodeCommand, QStringLiteral("expects exactly one FILE"));
-    const Cli::Opened opened = Cli::openText(args.first());
-    if (!opened.ok)
-        return 1;
-    const QJsonObject result{{QStringLiteral("text"), opened.file.text},
-                             {QStringLiteral("newline"), opened.file.newlineName()},
-                             {QStringLiteral("bom"), opened.file.bom}};
-    Cli::out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
-    return 0;
-});
+const CliCommand decodeCommand(
+    {"decode", "decode FILE",
+     "Reads FILE as Kelpad opens a file and prints its text (line breaks as LF), newline style and byte-order mark.",
+     {}, {"FILE"}},
+    [](const Cli::Arguments& args) {
+        const Cli::Opened opened = Cli::openText(args.operands().first());
+        if (!opened.ok)
+            return 1;
+        const QJsonObject result{{QStringLiteral("text"), opened.file.text},
+                                 {QStringLiteral("newline"), opened.file.newlineName()},
+                                 {QStringLiteral("bom"), opened.file.bom}};
+        Cli::out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+        return 0;
+    });
 
 std::optional<QString> newlineNamed(const QString& name) {
     if (name == QLatin1String("LF"))
@@ -33,51 +33,42 @@ std::optional<QString> newlineNamed(const QString& name) {
     return std::nullopt;
 }
 
-CliCommand encodeCommand("encode", "encode --newline LF|CRLF|CR [--bom] IN OUT", [](const QStringList& args) {
-    std::optional<QString> newline;
-    bool bom = false;
-    QStringList paths;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--bom")) {
-            bom = true;
-        } else if (arg == QLatin1String("--newline") || arg.startsWith(QLatin1String("--newline="))) {
-            const bool inline_ = arg.contains(QLatin1Char('='));
-            if (!inline_ && i + 1 == args.size())
-                return Cli::usageError(encodeCommand, QStringLiteral("--newline needs LF, CRLF or CR"));
-            const QString name = inline_ ? arg.section(QLatin1Char('='), 1) : args[++i];
-            newline = newlineNamed(name);
-            if (!newline)
-                return Cli::usageError(encodeCommand, QStringLiteral("unknown newline style '%1'").arg(name));
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return Cli::usageError(encodeCommand, QStringLiteral("unknown option '%1'").arg(arg));
-        } else {
-            paths.append(arg);
-        }
-    }
-    if (!newline)
-        return Cli::usageError(encodeCommand, QStringLiteral("--newline is required"));
-    if (paths.size() != 2)
-        return Cli::usageError(encodeCommand, QStringLiteral("expects IN and OUT"));
+extern const CliCommand encodeCommand;
 
-    const Cli::Opened opened = Cli::openText(paths[0]);
+int encode(const Cli::Arguments& args) {
+    const std::optional<QString> style = args.value(QStringLiteral("--newline"));
+    if (!style)
+        return Cli::usageError(encodeCommand, QStringLiteral("--newline is required"));
+    const std::optional<QString> newline = newlineNamed(*style);
+    if (!newline)
+        return Cli::usageError(encodeCommand, QStringLiteral("unknown newline style '%1'").arg(*style));
+    const QString& in = args.operands()[0];
+    const QString& outPath = args.operands()[1];
+
+    const Cli::Opened opened = Cli::openText(in);
     if (!opened.ok)
         return 1;
     TextFile target = opened.file;
     target.newline = *newline;
-    target.bom = bom;
+    target.bom = args.has(QStringLiteral("--bom"));
     const QByteArray bytes = target.encoded(opened.text);
 
     // Written to a temporary file and renamed over OUT, so OUT is either untouched or complete.
-    QSaveFile out(paths[1]);
-    if (QFileInfo(paths[1]).isDir() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+    QSaveFile out(outPath);
+    if (QFileInfo(outPath).isDir() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
         !out.commit()) {
-        const QString reason =
-            QFileInfo(paths[1]).isDir() ? QStringLiteral("It is a folder.") : out.errorString();
-        return Cli::refuse(QStringLiteral("Couldn't save ") + QFileInfo(paths[1]).fileName() +
-                           QLatin1Char('\n') + reason);
+        const QString reason = QFileInfo(outPath).isDir() ? QStringLiteral("It is a folder.") : out.errorString();
+        return Cli::refuse(QStringLiteral("Couldn't save ") + QFileInfo(outPath).fileName() + QLatin1Char('\n') + reason);
     }
     return 0;
-});
+}
+
+const CliCommand encodeCommand(
+    {"encode", "encode --newline LF|CRLF|CR [--bom] IN OUT",
+     "Writes the text of IN to OUT with the given newline style, and a byte-order mark with --bom.\n"
+     "IN is read and decoded as Kelpad opens a file: its CRs and CRLFs become LF, and a second mark in IN stays as U+FEFF.",
+     {{QStringLiteral("--newline"), QStringLiteral("LF, CRLF or CR")}, {QStringLiteral("--bom"), QString()}},
+     {"IN", "OUT"}},
+    encode);
 
 } // namespace

@@ -6,43 +6,23 @@
 #include <optional>
 
 namespace {
-int find(const CliCommand& command, const QStringList& args) {
-    bool regex = false;
-    bool caseSensitive = false;
-    std::optional<QString> replacementTemplate;
-    QStringList operands;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--regex")) {
-            regex = true;
-        } else if (arg == QLatin1String("--case")) {
-            caseSensitive = true;
-        } else if (arg == QLatin1String("--replace")) {
-            if (i + 1 >= args.size())
-                return Cli::usageError(command, QStringLiteral("--replace needs a template"));
-            replacementTemplate = args[++i];
-        } else if (arg == QLatin1String("--")) {
-            operands += args.mid(i + 1);
-            break;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return Cli::usageError(command, QStringLiteral("unknown option ") + arg);
-        } else {
-            operands.append(arg);
-        }
-    }
-    if (operands.size() != 2)
-        return Cli::usageError(command, QStringLiteral("needs a PATTERN and a FILE"));
-    if (operands.first().isEmpty())
-        return Cli::usageError(command, QStringLiteral("PATTERN is empty"));
+extern const CliCommand findCommand;
 
-    const Result<SearchPattern> pattern = SearchPattern::make(operands.first(), regex, caseSensitive);
+int find(const Cli::Arguments& args) {
+    const QString& patternText = args.operands()[0];
+    const QString& path = args.operands()[1];
+    if (patternText.isEmpty())
+        return Cli::usageError(findCommand, QStringLiteral("PATTERN is empty"));
+
+    const Result<SearchPattern> pattern =
+        SearchPattern::make(patternText, args.has(QStringLiteral("--regex")), args.has(QStringLiteral("--case")));
     if (!pattern.ok())
         return Cli::refuse(pattern.error().description);
-    const Cli::Opened opened = Cli::openText(operands.last());
+    const Cli::Opened opened = Cli::openText(path);
     if (!opened.ok)
         return 1;
 
-    if (replacementTemplate) {
+    if (const std::optional<QString> replacementTemplate = args.value(QStringLiteral("--replace"))) {
         Cli::out(pattern->replacedAll(opened.text, *replacementTemplate));
         return 0;
     }
@@ -53,6 +33,12 @@ int find(const CliCommand& command, const QStringList& args) {
     return 0;
 }
 
-const CliCommand cmd("find", "find [--regex] [--case] [--replace TEMPLATE] PATTERN FILE",
-                     [](const QStringList& args) { return find(cmd, args); });
+const CliCommand findCommand({"find", "find [--regex] [--case] [--replace TEMPLATE] PATTERN FILE",
+                              "Prints the ranges of FILE that PATTERN matches as [location, length], or with --replace\n"
+                              "the whole text with every match replaced, as Find and Replace All do.",
+                              {{QStringLiteral("--regex"), QString()},
+                               {QStringLiteral("--case"), QString()},
+                               {QStringLiteral("--replace"), QStringLiteral("a template")}},
+                              {"PATTERN", "FILE"}},
+                             find);
 } // namespace

@@ -22,53 +22,35 @@ private:
     QString theme_;
 };
 
-int highlight(const CliCommand& command, const QStringList& args) {
-    std::optional<QString> languageID;
-    std::optional<QString> themeName;
-    QStringList files;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--language") || arg == QLatin1String("--theme")) {
-            if (i + 1 >= args.size())
-                return Cli::usageError(command, arg + QStringLiteral(" needs a value"));
-            (arg == QLatin1String("--language") ? languageID : themeName) = args[++i];
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return Cli::usageError(command, QStringLiteral("unknown option ") + arg);
-        } else {
-            files.append(arg);
-        }
-    }
-    if (files.size() != 1)
-        return Cli::usageError(command, files.isEmpty() ? QStringLiteral("no file given") : QStringLiteral("one file only"));
-    if (themeName && !EditorTheme::names().contains(*themeName))
-        return Cli::usageError(command, QStringLiteral("unknown theme \"%1\" (themes: %2)")
-                                            .arg(*themeName, EditorTheme::names().join(QStringLiteral(", "))));
-    std::optional<Language> language;
-    if (languageID) {
-        language = Cli::languageWithID(*languageID);
-        if (!language)
-            return Cli::usageError(command, QStringLiteral("unknown language \"%1\" ('kelpad-cli languages' lists them)").arg(*languageID));
-    }
+extern const CliCommand highlightCommand;
 
-    const Cli::Opened opened = Cli::openText(files.first());
-    if (!opened.ok)
-        return 1;
-    if (!language)
-        language = Language::detect(files.first(), opened.text);
+int highlight(const Cli::Arguments& args) {
+    const std::optional<QString> themeName = args.value(QStringLiteral("--theme"));
+    if (themeName && !EditorTheme::names().contains(*themeName))
+        return Cli::usageError(highlightCommand, QStringLiteral("unknown theme \"%1\" (themes: %2)")
+                                                     .arg(*themeName, EditorTheme::names().join(QStringLiteral(", "))));
+    const auto source = Cli::openSource(highlightCommand, args, args.operands().first());
+    if (const int* exit = std::get_if<int>(&source))
+        return *exit;
+    const Cli::Source& file = std::get<Cli::Source>(source);
 
     const Preferences& store = Preferences::shared();
     const ThemeOverride overridden(store, themeName.value_or(QString()));
     const Preferences& prefs = themeName ? static_cast<const Preferences&>(overridden) : store;
     AnsiColoring::Palette palette;
-    for (Token token : Tokens::allCases)
+    for (Token token : Tokens::all)
         palette.tokens[size_t(token)] = EditorTheme::tokenColor(token, prefs);
     palette.text = EditorTheme::textColor(prefs);
 
-    const QByteArray out = AnsiColoring::render(opened.text, SyntaxGrammar(*language).spans(opened.text), palette);
+    const QByteArray out = AnsiColoring::render(file.text, SyntaxGrammar(file.language).spans(file.text), palette);
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     return 0;
 }
 
-const CliCommand cmd("highlight", "highlight [--language ID] [--theme NAME] FILE",
-                     [](const QStringList& args) { return highlight(cmd, args); });
+const CliCommand highlightCommand({"highlight", "highlight [--language ID] [--theme NAME] FILE",
+                                   "Prints FILE in 24-bit terminal colours of the theme in force, or of --theme NAME,\n"
+                                   "with the dark flag and colour overrides of the preferences.",
+                                   {Cli::languageOption, {QStringLiteral("--theme"), QStringLiteral("a value")}},
+                                   {"FILE"}},
+                                  highlight);
 } // namespace

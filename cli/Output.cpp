@@ -46,3 +46,16 @@ std::optional<Language> Cli::languageWithID(const QString& id) {
             return language;
     return std::nullopt;
 }
+
+std::variant<Cli::Source, int> Cli::openSource(const CliCommand& command, const Arguments& args, const QString& path) {
+    std::optional<Language> language;
+    if (const std::optional<QString> id = args.value(languageOption.name)) {
+        language = languageWithID(*id);
+        if (!language)
+            return usageError(command, QStringLiteral("unknown language \"%1\" ('kelpad-cli languages' lists them)").arg(*id));
+    }
+    const Opened opened = openText(path);
+    if (!opened.ok)
+        return 1;
+    return Source{path, opened.text, language ? *language : Language::detect(path, opened.text)};
+}

@@ -17,11 +17,32 @@ int printHelp(FILE* stream) {
     std::fputs(text.toUtf8().constData(), stream);
     return stream == stdout ? 0 : 2;
 }
+
+QString article(const QString& noun) {
+    return QLatin1String("AEIOU").contains(noun.left(1)) ? QStringLiteral("an ") : QStringLiteral("a ");
+}
 } // namespace
 
-CliCommand::CliCommand(const char* commandName, const char* commandUsage, Run commandRun)
-    : name(QString::fromUtf8(commandName)), usage(QString::fromUtf8(commandUsage)), run(std::move(commandRun)) {
+CliCommand::CliCommand(Spec spec, Run commandRun)
+    : name(QString::fromUtf8(spec.name)), usage(QString::fromUtf8(spec.usage)), summary(QString::fromUtf8(spec.summary)),
+      options(std::move(spec.options)), operands(std::move(spec.operands)), optionalOperands(spec.optionalOperands),
+      run(std::move(commandRun)) {
     registry().append(this);
+}
+
+std::optional<QString> CliCommand::operandProblem(qsizetype given) const {
+    const qsizetype most = operands.size();
+    if (given <= most && given >= most - optionalOperands)
+        return std::nullopt;
+    if (most == 0)
+        return QStringLiteral("takes no arguments");
+    if (most == 1)
+        return given == 0 ? QStringLiteral("no %1 given").arg(operands.first().toLower())
+                          : QStringLiteral("one %1 only").arg(operands.first().toLower());
+    QStringList named;
+    for (const QString& operand : operands)
+        named.append(article(operand) + operand);
+    return QStringLiteral("needs ") + named.join(QStringLiteral(" and "));
 }
 
 const QList<const CliCommand*>& CliCommand::all() { return registry(); }
@@ -38,11 +59,19 @@ int main(int argc, char** argv) {
         if (command->name != args.first())
             continue;
         const QStringList rest = args.mid(1);
-        if (rest.contains(QLatin1String("--help"))) {
-            Cli::out(QStringLiteral("usage: kelpad-cli ") + command->usage + QLatin1Char('\n'));
+        // Asking for help wins over anything else on the line, up to a "--".
+        const qsizetype optionsEnd = rest.indexOf(QStringLiteral("--"));
+        if (rest.mid(0, optionsEnd < 0 ? rest.size() : optionsEnd).contains(QLatin1String("--help"))) {
+            Cli::out(command->summary + QStringLiteral("\nusage: kelpad-cli ") + command->usage + QLatin1Char('\n'));
             return 0;
         }
-        return command->run(rest);
+        const auto parsed = Cli::Arguments::parse(rest, command->options);
+        if (const QString* problem = std::get_if<QString>(&parsed))
+            return Cli::usageError(*command, *problem);
+        const Cli::Arguments& arguments = std::get<Cli::Arguments>(parsed);
+        if (const std::optional<QString> problem = command->operandProblem(arguments.operands().size()))
+            return Cli::usageError(*command, *problem);
+        return command->run(arguments);
     }
     Cli::err(QStringLiteral("kelpad-cli: unknown subcommand '%1' (try 'kelpad-cli --help')\n").arg(args.first()));
     return 2;

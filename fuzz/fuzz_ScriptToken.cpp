@@ -52,16 +52,16 @@ std::optional<SyntaxSpan> expectedSpan(double start, double length, std::optiona
 
 // The nine names, by position; anything else, capitals and spaces included, names no kind.
 std::optional<Token> kindNamed(const QString& name) {
-    for (size_t i = 0; i < Tokens::allCases.size(); ++i)
+    for (size_t i = 0; i < Tokens::all.size(); ++i)
         if (name == QLatin1String(names[i]))
-            return Tokens::allCases[i];
+            return Tokens::all[i];
     return std::nullopt;
 }
 
 QString describe(const std::optional<SyntaxSpan>& span) {
     if (!span)
         return QStringLiteral("none");
-    return QStringLiteral("%1+%2 %3").arg(span->range.location).arg(span->range.length).arg(Tokens::rawValue(span->token));
+    return QStringLiteral("%1+%2 %3").arg(span->range.location).arg(span->range.length).arg(Tokens::name(span->token));
 }
 } // namespace
 
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const qint32 length = input.ConsumeIntegral<qint32>();
             const int kind = input.ConsumeIntegralInRange(-2, 10);
             const std::optional<Token> token =
-                kind >= 0 && kind < 9 ? std::optional<Token>(Tokens::allCases[size_t(kind)]) : std::nullopt;
+                kind >= 0 && kind < 9 ? std::optional<Token>(Tokens::all[size_t(kind)]) : std::nullopt;
             const std::optional<SyntaxSpan> span = ScriptToken::span(start, length, kind, textLength);
             const std::optional<SyntaxSpan> expected = expectedSpan(start, length, token, textLength);
             FUZZ_CHECK(span == expected, describe(span) + QStringLiteral(" vs ") + describe(expected));

@@ -136,13 +136,13 @@ void CodeView::inputMethodEvent(QInputMethodEvent* event) {
 
 void CodeView::insertNewline() {
     const QTextCursor cursor = textCursor();
-    textCursor().insertText(EditingRules::newlineInsertion(text(), cursor.selectionStart(), language));
+    textCursor().insertText(EditingRules::newlineInsertion(text(), cursor.selectionStart(), language.editing()));
     ensureCursorVisible();
 }
 
 void CodeView::insertTab() {
     const QTextCursor cursor = textCursor();
-    textCursor().insertText(EditingRules::tabInsertion(text(), cursor.selectionStart(), language));
+    textCursor().insertText(EditingRules::tabInsertion(text(), cursor.selectionStart(), language.editing()));
     ensureCursorVisible();
 }
 
@@ -168,7 +168,7 @@ bool CodeView::showCompletions(qsizetype longerThan) {
     const TextRange partial = EditingRules::partialWordRange(all, textCursor().selectionStart());
     if (partial.length <= longerThan)
         return false;
-    const QStringList candidates = EditingRules::completions(all, partial, language);
+    const QStringList candidates = EditingRules::completions(all, partial, language.editing());
     if (candidates.isEmpty())
         return false;
     completionRange_ = partial;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/TextRange.h"
 #include "syntax/Language.h"
-#include "text/TextRange.h"
 
 #include <QPlainTextEdit>
 

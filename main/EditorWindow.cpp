@@ -168,7 +168,7 @@ void EditorWindow::recolor() {
         return;
     const QString& current = text();
     SyntaxColoring::Palette palette;
-    for (Token token : Tokens::allCases)
+    for (Token token : Tokens::all)
         palette[size_t(token)] = color(token);
     // Emits recolored() once the spans are in: at once when known, else from the worker.
     coloring_->recolor(current, language_, palette, current.size() <= colorLimit);

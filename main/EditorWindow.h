@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/TextRange.h"
 #include "structure/FoldRegion.h"
 #include "syntax/Language.h"
 #include "syntax/SyntaxGrammar.h"
 #include "syntax/Token.h"
 #include "text/TextFile.h"
-#include "text/TextRange.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -115,8 +115,6 @@ public:
 
     // Longest text that is syntax-coloured.
     static constexpr qsizetype colorLimit = 2'000'000;
-    // Longest text that can be folded.
-    static constexpr qsizetype foldLimit = 2'000'000;
     // Re-colouring waits this long after the last edit.
     static constexpr int recolorDelayMs = 120;
 

@@ -12,33 +12,22 @@
 // state stay untouched underneath, and almost every command leaves the preview first.
 void EditorWindow::fold(bool all) {
     const QString& current = text();
-    if (current.size() > foldLimit) {
-        updateStatus(QStringLiteral("Folding is unavailable for large files"));
-        return;
-    }
+    std::optional<qsizetype> line;
+    if (!all)
+        line = gutter->index().line(editor->textCursor().selectionStart());
     // The last colouring's spans when they are still those of this text; else computed here.
-    std::optional<QList<SyntaxSpan>> spans = coloring_->currentSpans(language());
-    if (!spans)
-        spans = grammar().spans(current);
-    const QList<FoldRegion> regions = CodeStructure::folds(current, language(), *spans);
-    QList<FoldRegion> chosen;
-    if (all) {
-        chosen = regions;
-    } else {
-        const qsizetype line = gutter->index().line(editor->textCursor().selectionStart());
-        const std::optional<FoldRegion> block = CodeStructure::innermostRegion(regions, line);
-        if (!block) {
-            updateStatus(QStringLiteral("No foldable region at the cursor"));
-            return;
-        }
-        chosen = {*block};
-    }
-    if (chosen.isEmpty()) {
-        updateStatus(QStringLiteral("No foldable regions"));
+    const auto spans = [&] {
+        if (std::optional<QList<SyntaxSpan>> known = coloring_->currentSpans(language()))
+            return *known;
+        return grammar().spans(current);
+    };
+    const Result<FoldedPreview> preview = CodeStructure::foldedPreview(current, language(), spans, line);
+    if (!preview) {
+        updateStatus(preview.error().description);
         return;
     }
-    foldedRegions = chosen;
-    foldText->setPlainText(CodeStructure::projection(current, foldedRegions));
+    foldedRegions = preview->regions;
+    foldText->setPlainText(preview->text);
     foldText->setFont(editorFont());
     // The editor's palette carries its text and background colours and the light or dark look.
     foldText->setPalette(editor->palette());

@@ -2,9 +2,9 @@
 
 #include "main/CodeView.h"
 #include "main/DocumentRegistry.h"
-#include "main/RecentDocument.h"
 #include "platform/FilePath.h"
 #include "platform/Preferences.h"
+#include "platform/RecentDocuments.h"
 #include "platform/RectText.h"
 #include "platform/widgets/Dialogs.h"
 
@@ -68,7 +68,7 @@ bool EditorWindow::save(bool as) {
     dirtyEdit_.reset();
     if (!sameLocation)
         setLanguage(Language::detect(location, current));
-    RecentDocument::note(location);
+    RecentDocuments().add(location);
     updateStatus();
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Result.h"
-#include "text/TextRange.h"
+#include "platform/TextRange.h"
 
 #include <QList>
 #include <QString>

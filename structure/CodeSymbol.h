@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/TextRange.h"
+#include "platform/TextRange.h"
 
 #include <QList>
 #include <QString>

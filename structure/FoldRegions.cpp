@@ -1,7 +1,6 @@
 #include "structure/CodeStructure.h"
 #include "text/LineIndex.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <utility>
 
@@ -151,17 +150,14 @@ QList<FoldRegion> CodeStructure::folds(const QString& text, const Language& lang
     QList<FoldRegion> regions;
     if (text.size() > maximumLength)
         return regions;
-    static const QStringList indentationLanguages{QStringLiteral("python"), QStringLiteral("yaml"),
-                                                  QStringLiteral("nim"),    QStringLiteral("coffeescript"),
-                                                  QStringLiteral("pug"),    QStringLiteral("haml")};
-    braceRegions(text, spans, regions);
-    const bool indentation = indentationLanguages.contains(language.id);
-    const bool headings = language.id == QLatin1StringView("markdown");
-    if (indentation || headings) {
+    const LanguageTraits& traits = language.traits;
+    if (traits.foldsBraces)
+        braceRegions(text, spans, regions);
+    if (traits.foldsIndentation || traits.foldsHeadings) {
         const LineIndex index(text);
-        if (indentation)
+        if (traits.foldsIndentation)
             indentationRegions(text, index, regions);
-        if (headings)
+        if (traits.foldsHeadings)
             headingRegions(text, index, regions);
     }
     sortRegions(regions);

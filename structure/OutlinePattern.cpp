@@ -108,9 +108,9 @@ bool endsWithDeclarationWord(const char16_t* line, qsizetype length) {
 
 } // namespace
 
-const QList<OutlinePattern>& OutlinePattern::patterns(const QString& languageId) {
-    static const QList<OutlinePattern> fallback = compiled(defaultPatterns());
-    static const QList<OutlinePattern> markdown = compiled(
+const QList<OutlinePattern>& OutlinePattern::patterns(LanguageTraits::Outline family) {
+    static const QList<OutlinePattern> declarations = compiled(defaultPatterns());
+    static const QList<OutlinePattern> headings = compiled(
         {{QStringLiteral(R"((?m)^#{1,6}[ \t]+([^\n]+))"), QLatin1StringView("#")}});
     static const QList<OutlinePattern> tags = compiled(
         {{QStringLiteral(R"(<([A-Za-z][\w:.-]*)\b[^>]*>)"), {}, 0, false, 0, u'>'}});
@@ -118,16 +118,17 @@ const QList<OutlinePattern>& OutlinePattern::patterns(const QString& languageId)
         {{QStringLiteral(R"((?im)^[^\S\n\x{0B}\f\r\x{85}\x{2028}\x{2029}]*+create\s+(?:or\s+replace\s+)?)"
                          R"((?:table|view|function|procedure|trigger)\s+([\w.]+))"),
           QLatin1StringView("cC"), 6}});
-    static const QStringList markupIds{QStringLiteral("markup"), QStringLiteral("xml"), QStringLiteral("plist")};
-    static const QStringList sqlIds{QStringLiteral("sql"), QStringLiteral("mysql"), QStringLiteral("postgresql"),
-                                    QStringLiteral("sqlite"), QStringLiteral("plsql")};
-    if (languageId == QLatin1StringView("markdown"))
-        return markdown;
-    if (markupIds.contains(languageId))
+    switch (family) {
+    case LanguageTraits::Outline::headings:
+        return headings;
+    case LanguageTraits::Outline::tags:
         return tags;
-    if (sqlIds.contains(languageId))
+    case LanguageTraits::Outline::sql:
         return sql;
-    return fallback;
+    case LanguageTraits::Outline::declarations:
+        break;
+    }
+    return declarations;
 }
 
 QList<TextRange> OutlinePattern::searchRanges(const QString& text) const {

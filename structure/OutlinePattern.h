@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/Regex.h"
-#include "text/TextRange.h"
+#include "platform/TextRange.h"
+#include "syntax/LanguageTraits.h"
 
 #include <QList>
 #include <QString>
@@ -29,8 +30,8 @@ struct OutlinePattern {
     // `source` compiled once per process with the search limit below; an error skips the pattern.
     Result<Regex> regex = UserError{};
 
-    // The pattern set for a language id, in search order.
-    static const QList<OutlinePattern>& patterns(const QString& languageId);
+    // The pattern set of an outline family, in search order.
+    static const QList<OutlinePattern>& patterns(LanguageTraits::Outline family);
 
     // Ranges of the text, each beginning at a line start and ending at a line end, outside of
     // which this pattern finds no name; searching them gives the names a whole-text search gives.

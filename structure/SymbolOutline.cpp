@@ -28,7 +28,7 @@ QList<CodeSymbol> CodeStructure::symbols(const QString& text, const Language& la
     // Ranges already taken, as location << 32 | length: the same result as comparing with
     // every symbol so far, without the quadratic cost on outlines of many thousand names.
     QSet<quint64> taken;
-    for (const OutlinePattern& pattern : OutlinePattern::patterns(language.id)) {
+    for (const OutlinePattern& pattern : OutlinePattern::patterns(language.traits.outline)) {
         if (!pattern.regex.ok())
             continue;
         for (const TextRange& range : pattern.searchRanges(text)) {

@@ -3,6 +3,8 @@
 #include "platform/Preferences.h"
 #include "syntax/Graphemes.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
@@ -144,8 +146,15 @@ Result<CustomLanguage> CustomLanguage::fromJson(const QJsonObject& object) {
     d.blockCommentStart = read.string(QStringLiteral("blockCommentStart"), false);
     d.blockCommentEnd = read.string(QStringLiteral("blockCommentEnd"), false);
     d.caseInsensitive = read.flag(QStringLiteral("caseInsensitive"));
+    d.indentAfterColon = read.flag(QStringLiteral("indentAfterColon"));
+    d.hardTabs = read.flag(QStringLiteral("hardTabs"));
+    d.folding = read.strings(QStringLiteral("folding"), false);
+    d.outline = read.string(QStringLiteral("outline"), false);
     if (read.error)
         return *read.error;
+    // Known keys with values outside their set are as undecodable as a wrong type.
+    if (const Result<LanguageTraits> traits = LanguageTraits::fromJson(object); !traits)
+        return notDecodable(traits.error().description);
     return d;
 }
 
@@ -163,6 +172,14 @@ QJsonObject CustomLanguage::toJson() const {
         object.insert(QStringLiteral("blockCommentEnd"), *blockCommentEnd);
     if (caseInsensitive)
         object.insert(QStringLiteral("caseInsensitive"), *caseInsensitive);
+    if (indentAfterColon)
+        object.insert(QStringLiteral("indentAfterColon"), *indentAfterColon);
+    if (hardTabs)
+        object.insert(QStringLiteral("hardTabs"), *hardTabs);
+    if (folding)
+        object.insert(QStringLiteral("folding"), QJsonArray::fromStringList(*folding));
+    if (outline)
+        object.insert(QStringLiteral("outline"), *outline);
     return object;
 }
 
@@ -199,6 +216,18 @@ Result<Language> CustomLanguage::install(const QByteArray& data) {
     return definition->language();
 }
 
+Result<Language> CustomLanguage::installFile(const QString& path) {
+    if (QFileInfo(path).isDir())
+        return UserError{QStringLiteral("It is a folder.")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return UserError{file.errorString()};
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return UserError{file.errorString()};
+    return install(bytes);
+}
+
 QList<CustomLanguage> CustomLanguage::all() {
     const std::optional<QByteArray> data = Preferences::shared().data(storeKey);
     if (!data)
@@ -209,6 +238,8 @@ QList<CustomLanguage> CustomLanguage::all() {
 void CustomLanguage::removeAll() { Preferences::shared().remove(storeKey); }
 
 Language CustomLanguage::language() const {
+    // Stored definitions passed the same check when they were read, so the traits decode.
+    const Result<LanguageTraits> traits = LanguageTraits::fromJson(toJson());
     return Language{QStringLiteral("custom:") + name, name, QStringLiteral("custom"), extensions,
-                    filenames.value_or(QStringList()), keywords};
+                    filenames.value_or(QStringList()), keywords, traits ? *traits : LanguageTraits{}};
 }

@@ -32,9 +32,11 @@ std::optional<Language> decodeLanguage(const QJsonValue& value) {
     const auto extensions = stringList(object.value(QLatin1String("extensions")));
     const auto filenames = stringList(object.value(QLatin1String("filenames")));
     const auto keywords = stringList(object.value(QLatin1String("keywords")));
-    if (!id.isString() || !name.isString() || !grammar.isString() || !extensions || !filenames || !keywords)
+    const Result<LanguageTraits> traits = LanguageTraits::fromJson(object);
+    if (!id.isString() || !name.isString() || !grammar.isString() || !extensions || !filenames || !keywords ||
+        !traits)
         return std::nullopt;
-    return Language{id.toString(), name.toString(), grammar.toString(), *extensions, *filenames, *keywords};
+    return Language{id.toString(), name.toString(), grammar.toString(), *extensions, *filenames, *keywords, *traits};
 }
 } // namespace
 

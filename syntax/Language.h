@@ -1,9 +1,13 @@
 #pragma once
 
+#include "syntax/LanguageTraits.h"
+#include "text/EditingStyle.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 // One language: how a document is highlighted, completed, named and detected.
 struct Language {
@@ -13,8 +17,21 @@ struct Language {
     QStringList extensions;
     QStringList filenames;
     QStringList keywords;
+    // Indentation, tabs, case, folding and outline: what the catalogue or the definition says.
+    LanguageTraits traits;
+
+    Language() = default;
+    Language(QString id, QString name, QString grammar, QStringList extensions, QStringList filenames,
+             QStringList keywords, LanguageTraits traits = {})
+        : id(std::move(id)), name(std::move(name)), grammar(std::move(grammar)), extensions(std::move(extensions)),
+          filenames(std::move(filenames)), keywords(std::move(keywords)), traits(traits) {}
 
     friend bool operator==(const Language&, const Language&) = default;
+
+    // The traits and keywords the editing rules (Return, Tab, completion) use.
+    EditingStyle editing() const {
+        return {traits.indentAfterColon, traits.hardTabs, traits.caseInsensitive, keywords};
+    }
 
     QString rawValue() const { return name; }
     // The first of allCases() whose name equals `name` exactly.

@@ -24,14 +24,14 @@ std::optional<SyntaxSpan> ScriptToken::span(const ScriptToken& element, qsizetyp
     const QString* name = std::get_if<QString>(&element.values[2]);
     if (!start || !length || !name)
         return std::nullopt;
-    const std::optional<Token> kind = Tokens::fromRawValue(*name);
+    const std::optional<Token> kind = Tokens::fromName(*name);
     if (!kind)
         return std::nullopt;
     return checked(*start, *length, *kind, textLength);
 }
 
 std::optional<SyntaxSpan> ScriptToken::span(double start, double length, int kindIndex, qsizetype textLength) {
-    if (kindIndex < 0 || kindIndex >= int(Tokens::allCases.size()))
+    if (kindIndex < 0 || kindIndex >= int(Tokens::all.size()))
         return std::nullopt;
-    return checked(start, length, Tokens::allCases[size_t(kindIndex)], textLength);
+    return checked(start, length, Tokens::all[size_t(kindIndex)], textLength);
 }

@@ -17,6 +17,6 @@ struct ScriptToken {
 
     // The span of an element [start, length, "kind"], or none when any rule rejects it.
     static std::optional<SyntaxSpan> span(const ScriptToken& element, qsizetype textLength);
-    // The same rules for one triple of the flat form, whose kind is an index into Tokens::allCases.
+    // The same rules for one triple of the flat form, whose kind is an index into Tokens::all.
     static std::optional<SyntaxSpan> span(double start, double length, int kindIndex, qsizetype textLength);
 };

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/TextRange.h"
 #include "syntax/Token.h"
 #include "text/TextEdit.h"
-#include "text/TextRange.h"
 
 #include <QList>
 

@@ -59,7 +59,7 @@ bool codePointLess(const QString& a, const QString& b) {
 
 } // namespace
 
-QString EditingRules::newlineInsertion(const QString& text, qsizetype caret, const Language& language) {
+QString EditingRules::newlineInsertion(const QString& text, qsizetype caret, const EditingStyle& style) {
     caret = std::clamp<qsizetype>(caret, 0, text.size());
     const QString prefix = text.mid(lineStart(text, caret), caret - lineStart(text, caret));
     qsizetype indentLength = 0;
@@ -67,16 +67,13 @@ QString EditingRules::newlineInsertion(const QString& text, qsizetype caret, con
         ++indentLength;
     QString indent = prefix.left(indentLength);
     const QString trimmed = trimmedBlanks(prefix);
-    // Without a catalogue every named language falls back to plain text; plain text keeps
-    // its own rules then.
-    const bool python = language == Language::python() && language != Language::plain();
-    if (trimmed.endsWith(u'{') || (python && trimmed.endsWith(u':')))
+    if (trimmed.endsWith(u'{') || (style.indentAfterColon && trimmed.endsWith(u':')))
         indent += QString(indentWidth, u' ');
     return u'\n' + indent;
 }
 
-QString EditingRules::tabInsertion(const QString& text, qsizetype caret, const Language& language) {
-    if (language == Language::makefile() && language != Language::plain())
+QString EditingRules::tabInsertion(const QString& text, qsizetype caret, const EditingStyle& style) {
+    if (style.hardTabs)
         return QStringLiteral("\t");
     caret = std::clamp<qsizetype>(caret, 0, text.size());
     const qsizetype column = caret - lineStart(text, caret);
@@ -100,13 +97,7 @@ TextRange EditingRules::partialWordRange(const QString& text, qsizetype caret) {
     return {start, caret - start};
 }
 
-bool EditingRules::ignoresCase(const Language& language) {
-    static const QStringList ids{"sql",    "mysql", "postgresql", "sqlite", "plsql", "docker", "applescript",
-                                 "powershell", "basic", "visual-basic"};
-    return ids.contains(language.id);
-}
-
-QStringList EditingRules::completions(const QString& text, TextRange partialRange, const Language& language) {
+QStringList EditingRules::completions(const QString& text, TextRange partialRange, const EditingStyle& style) {
     if (partialRange.location < 0 || partialRange.length < 1 || partialRange.end() > text.size())
         return {};
     const QString partial = text.mid(partialRange.location, partialRange.length);
@@ -114,7 +105,7 @@ QStringList EditingRules::completions(const QString& text, TextRange partialRang
     if (!words.ok())
         return {};
 
-    const bool foldCase = ignoresCase(language);
+    const bool foldCase = style.ignoresCase;
     QStringList candidates;
     for (const Regex::Match& match : words->matches(text)) {
         const QStringView word = QStringView(text).mid(match.range().location, match.range().length);
@@ -123,7 +114,7 @@ QStringList EditingRules::completions(const QString& text, TextRange partialRang
             candidates.append(word.toString());
     }
     const bool afterAt = partialRange.location > 0 && text[partialRange.location - 1] == u'@';
-    for (const QString& keyword : language.keywords)
+    for (const QString& keyword : style.keywords)
         candidates.append(afterAt && keyword.startsWith(u'@') ? keyword.mid(1) : keyword);
 
     const QString lowerPartial = partial.toLower();
@@ -140,8 +131,8 @@ QStringList EditingRules::completions(const QString& text, TextRange partialRang
     return kept.mid(0, maxCompletions);
 }
 
-QStringList EditingRules::completionsAt(const QString& text, qsizetype caret, const Language& language) {
-    return completions(text, partialWordRange(text, caret), language);
+QStringList EditingRules::completionsAt(const QString& text, qsizetype caret, const EditingStyle& style) {
+    return completions(text, partialWordRange(text, caret), style);
 }
 
 bool EditingRules::isWordKey(const QString& typed) {

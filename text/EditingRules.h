@@ -1,14 +1,14 @@
 #pragma once
 
-#include "syntax/Language.h"
-#include "text/TextRange.h"
+#include "platform/TextRange.h"
+#include "text/EditingStyle.h"
 
 #include <QString>
 #include <QStringList>
 
 // What the code view's Return, Tab and completion do, as pure functions of a whole text, a
-// caret offset and the document's language (offsets in UTF-16 units). kelpad-cli and the
-// tests use them without a widget.
+// caret offset and the document language's editing style (offsets in UTF-16 units).
+// kelpad-cli and the tests use them without a widget.
 struct EditingRules {
     static constexpr int indentWidth = 4;
     static constexpr int maxCompletions = 100;
@@ -16,20 +16,19 @@ struct EditingRules {
     static constexpr int automaticMinimum = 2;
 
     // What Return inserts at `caret`: a line feed and the indentation of the text before the
-    // caret on its line, four spaces deeper after "{" (and after ":" in Python).
-    static QString newlineInsertion(const QString& text, qsizetype caret, const Language& language);
+    // caret on its line, four spaces deeper after "{" (and after ":" where the style says so).
+    static QString newlineInsertion(const QString& text, qsizetype caret, const EditingStyle& style);
     // What Tab inserts at `caret`: spaces up to the next multiple of four columns, or one tab
-    // character in a Makefile.
-    static QString tabInsertion(const QString& text, qsizetype caret, const Language& language);
+    // character with hard tabs.
+    static QString tabInsertion(const QString& text, qsizetype caret, const EditingStyle& style);
 
     // The word fragment (letters, marks, numbers, "_") that ends at `caret`; empty when none.
     static TextRange partialWordRange(const QString& text, qsizetype caret);
     // Document words and keywords that extend the fragment `partial`, without duplicates, in
-    // code-point order, at most 100; case-insensitive matching for the languages that ignore case.
-    static QStringList completions(const QString& text, TextRange partial, const Language& language);
+    // code-point order, at most 100; case-insensitive matching when the style ignores case.
+    static QStringList completions(const QString& text, TextRange partial, const EditingStyle& style);
     // completions() for the fragment that ends at `caret`.
-    static QStringList completionsAt(const QString& text, qsizetype caret, const Language& language);
-    static bool ignoresCase(const Language& language);
+    static QStringList completionsAt(const QString& text, qsizetype caret, const EditingStyle& style);
 
     // Whether the characters one key produced are one user-perceived character made only of
     // letters, marks, numbers and "_", which schedules an automatic completion.

@@ -6,7 +6,8 @@
 
 const fs = require('fs');
 
-// Ids the editor refers to by name (detection, completion, folding, outline, indentation).
+// Ids the editor refers to by name (detection, the named accessors), and the languages whose
+// traits the editor's documented behaviour relies on.
 const REQUIRED_IDS = [
     'python', 'makefile', 'cmake', 'swift', 'docker', 'sqlite', 'sql', 'mysql', 'postgresql', 'plsql',
     'matlab', 'xml', 'markup', 'plist', 'markdown', 'yaml', 'nim', 'coffeescript', 'pug', 'haml',
@@ -14,6 +15,23 @@ const REQUIRED_IDS = [
 ];
 const STRING_KEYS = ['id', 'name', 'grammar'];
 const LIST_KEYS = ['extensions', 'filenames', 'keywords'];
+// Optional traits, read by the editor exactly as in imported definitions.
+const FLAG_KEYS = ['indentAfterColon', 'hardTabs', 'caseInsensitive'];
+const FOLDINGS = ['braces', 'indentation', 'headings'];
+const OUTLINES = ['declarations', 'headings', 'tags', 'sql'];
+const TRAIT_KEYS = [...FLAG_KEYS, 'folding', 'outline'];
+
+function traitProblems(entry, where) {
+    const problems = [];
+    for (const key of FLAG_KEYS)
+        if (key in entry && typeof entry[key] !== 'boolean') problems.push(`${where}: "${key}" must be true or false`);
+    if ('folding' in entry &&
+        (!Array.isArray(entry.folding) || !entry.folding.every((v) => FOLDINGS.includes(v))))
+        problems.push(`${where}: "folding" must be an array of ${FOLDINGS.map((v) => `"${v}"`).join(', ')}`);
+    if ('outline' in entry && !OUTLINES.includes(entry.outline))
+        problems.push(`${where}: "outline" must be one of ${OUTLINES.map((v) => `"${v}"`).join(', ')}`);
+    return problems;
+}
 
 function check(catalogue) {
     const problems = [];
@@ -26,9 +44,11 @@ function check(catalogue) {
             problems.push(`${where}: must be an object`);
             return;
         }
-        const keys = Object.keys(entry).sort().join(',');
+        const keys = Object.keys(entry).filter((key) => !TRAIT_KEYS.includes(key)).sort().join(',');
         if (keys !== [...STRING_KEYS, ...LIST_KEYS].sort().join(','))
-            problems.push(`${where}: keys must be exactly ${[...STRING_KEYS, ...LIST_KEYS].join(', ')} (has ${keys})`);
+            problems.push(`${where}: keys must be exactly ${[...STRING_KEYS, ...LIST_KEYS].join(', ')}` +
+                          ` and optional traits ${TRAIT_KEYS.join(', ')} (has ${keys})`);
+        problems.push(...traitProblems(entry, where));
         for (const key of STRING_KEYS)
             if (key in entry && typeof entry[key] !== 'string') problems.push(`${where}: "${key}" must be a string`);
         for (const key of LIST_KEYS) {

@@ -1,12 +1,14 @@
 #!/usr/bin/env node
-// Regenerates resources/Languages.json from catalogue-table.js, curated-keywords.js and the
-// keyword patterns of the installed Prism. Run by hand; its output is committed.
+// Regenerates resources/Languages.json from catalogue-table.js, catalogue-traits.js,
+// curated-keywords.js and the keyword patterns of the installed Prism. Run by hand; its output
+// is committed.
 //   node tools/generate-catalogue.js [--prism /usr/share/nodejs/prismjs] [--out resources/Languages.json]
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 const table = require('./catalogue-table.js');
+const traits = require('./catalogue-traits.js');
 const curated = require('./curated-keywords.js');
 const { wordsOf } = require('./keyword-words.js');
 
@@ -54,8 +56,9 @@ const catalogue = table.map((entry) => {
     entry.extensions.forEach((e) => claim('extension', e, entry.id));
     entry.filenames.forEach((f) => claim('file name', f, entry.id));
     const keywords = [...new Set(curated[entry.id] || prismKeywords(entry.grammar))];
-    return { id: entry.id, name: entry.name, grammar: entry.grammar, extensions: entry.extensions, filenames: entry.filenames, keywords };
+    return { id: entry.id, name: entry.name, grammar: entry.grammar, extensions: entry.extensions, filenames: entry.filenames, ...traits[entry.id], keywords };
 });
+for (const id of Object.keys(traits)) if (!seen.has('id:' + id)) fail(`catalogue-traits.js names "${id}", which the table lacks`);
 
 // One language per line keeps diffs of the committed file readable.
 fs.writeFileSync(out, '[\n' + catalogue.map((l) => '  ' + JSON.stringify(l)).join(',\n') + '\n]\n');

@@ -68,6 +68,33 @@ var PrismPatternFixes = (function () {
         rewrites.push(['(?:_?' + digit + ')+', '_?' + digit + '(?:_?' + digit + ')*']);
     });
 
+    // Markdown's inline spans (bold, italic, strike, link text): a run of characters other than
+    // the closing mark, where an item is an escape, a plain character or a line break not
+    // followed by another. The mark is never the first character of an escape or a line break,
+    // so the lookahead folds into the plain class and the loop unrolls.
+    var lineBreak = '(?:\\n|\\r\\n?)(?![\\r\\n])';
+    ['_', '\\*', '~', '\\]'].forEach(function (mark) {
+        var item = '(?:\\\\.|[^\\\\\\n\\r]|' + lineBreak + ')';
+        var plain = '[^\\\\\\n\\r' + mark + ']';
+        var special = '(?:\\\\.|' + lineBreak + ')';
+        var run = '(?=' + plain + '|' + special + ')' + plain + '*(?:' + special + plain + '*)*';
+        rewrites.push(['(?:(?!' + mark + ')' + item + ')+', run]);
+        // Bold and italic: such items or a nested span fenced by the mark, once or twice; the
+        // fence's first character is the mark, so again one way through the loop.
+        [mark, mark + mark].forEach(function (fence) {
+            var nested = fence + run + fence;
+            rewrites.push(['(?:(?!' + mark + ')' + item + '|' + nested + ')+',
+                '(?=' + plain + '|' + special + '|' + nested + ')' + plain + '*(?:(?:' + special + '|' + nested + ')' + plain + '*)*']);
+        });
+    });
+
+    // A Markdown table cell: escapes, ``code``, `code` and other characters but a pipe. Each
+    // item's first two characters decide which can match, and each matches one way only.
+    var cellPlain = '[^\\\\|\\r\\n`]';
+    var cellSpecial = '(?:\\\\.|``(?:[^`\\r\\n]|`(?!`))+``|`[^`\\r\\n]+`)';
+    rewrites.push(['(?:\\\\.|``(?:[^`\\r\\n]|`(?!`))+``|`[^`\\r\\n]+`|' + cellPlain + ')+',
+        '(?=' + cellPlain + '|' + cellSpecial + ')' + cellPlain + '*(?:' + cellSpecial + cellPlain + '*)*']);
+
     // A string in either quote whose closing quote is found by the backreference \1, which keeps
     // the whole pattern out of the JIT. The opening quote is still captured as group 1 (in a
     // lookahead, so lookbehind trimming reads the same group), and each quote gets its own

@@ -109,6 +109,14 @@ private slots:
         QCOMPARE(run.err.split('\n').first(), firstErrorLine);
     }
 
+    // Over the limit there are no regions, and the spans are never computed for them.
+    void largeFileHasNoFolds() {
+        const QString path = write(QStringLiteral("large.c"), QByteArray("a {\n}\n").repeated(400'000));
+        const Run run = cli({QStringLiteral("folds"), path});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("[]\n"));
+    }
+
     void largeFileIsNotFolded() {
         const QString path = write(QStringLiteral("large.txt"), QByteArray(2'000'001, '{'));
         const Run run = cli({QStringLiteral("project"), QStringLiteral("--all"), path});

@@ -267,8 +267,8 @@ private slots:
         for (const EditorTheme& preset : EditorTheme::presets())
             segments.append(preset.name);
         for (const QString& segment : segments)
-            for (Token token : Tokens::allCases)
-                overrides.append("syntaxColor." + segment + "." + Tokens::rawValue(token));
+            for (Token token : Tokens::all)
+                overrides.append("syntaxColor." + segment + "." + Tokens::name(token));
         for (const QString& key : overrides)
             prefs().setValue(key, qint64(0x112233));
         prefs().setValue("activeLineColor", qint64(0x445566));

@@ -11,7 +11,9 @@ namespace {
 // Comfortably past the 0.3 s completion delay.
 constexpr int afterCompletionDelay = 500;
 
-Language languageWith(const QString& id, const QStringList& keywords) { return Language{id, id, id, {}, {}, keywords}; }
+Language languageWith(const QString& id, const QStringList& keywords) {
+    return Language{id, id, id, {}, {}, keywords, Language::byID(id).traits};
+}
 } // namespace
 
 class TestCodeView : public QObject {

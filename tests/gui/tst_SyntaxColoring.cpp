@@ -115,7 +115,7 @@ void SyntaxColoringTest::visibleBlocksFirstSameResult() {
     view->setPlainText(lines.join('\n'));
     QList<SyntaxSpan> spans;
     for (int i = 0, start = 0; i < lines.size(); start += int(lines[i].size()) + 1, ++i)
-        spans.append({{start + 5, 2}, Tokens::allCases[size_t(i % 9)]});
+        spans.append({{start + 5, 2}, Tokens::all[size_t(i % 9)]});
     coloring->apply(spans, palette());
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view));

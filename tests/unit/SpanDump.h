@@ -10,6 +10,6 @@
 inline QString dump(const QList<SyntaxSpan>& spans) {
     QStringList parts;
     for (const SyntaxSpan& span : spans)
-        parts.append(QStringLiteral("%1+%2 %3").arg(span.range.location).arg(span.range.length).arg(Tokens::rawValue(span.token)));
+        parts.append(QStringLiteral("%1+%2 %3").arg(span.range.location).arg(span.range.length).arg(Tokens::name(span.token)));
     return parts.join(QStringLiteral(", "));
 }

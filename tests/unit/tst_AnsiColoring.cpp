@@ -8,7 +8,7 @@ namespace {
 // Token k is drawn in 0x0000kk+1, plain text in 0xEEEEEE, so each escape names its kind.
 AnsiColoring::Palette palette(bool operatorLikeText = false) {
     AnsiColoring::Palette p;
-    for (Token token : Tokens::allCases)
+    for (Token token : Tokens::all)
         p.tokens[size_t(token)] = EditorTheme::rgb(quint32(token) + 1);
     p.text = EditorTheme::rgb(0xEEEEEE);
     if (operatorLikeText)
@@ -31,7 +31,7 @@ QString dump(const QByteArray& bytes) {
         } else if (m.captured(1) == QLatin1String("238")) {
             out += QStringLiteral("<text>");
         } else {
-            out += QLatin1Char('<') + Tokens::rawValue(Tokens::allCases[m.captured(3).toUInt() - 1]) + QLatin1Char('>');
+            out += QLatin1Char('<') + Tokens::name(Tokens::all[m.captured(3).toUInt() - 1]) + QLatin1Char('>');
         }
     }
     return out + text.mid(last);

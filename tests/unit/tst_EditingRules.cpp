@@ -1,3 +1,4 @@
+#include "syntax/Language.h"
 #include "text/EditingRules.h"
 
 #include <QTest>
@@ -5,8 +6,11 @@
 #include <random>
 
 namespace {
-Language languageWith(const QString& id, const QStringList& keywords = {}) {
-    return Language{id, id, id, {}, {}, keywords};
+// The style a catalogue language has, with the given keywords.
+EditingStyle styleOf(const QString& id, const QStringList& keywords = {}) {
+    EditingStyle style = Language::byID(id).editing();
+    style.keywords = keywords;
+    return style;
 }
 } // namespace
 
@@ -51,7 +55,7 @@ void TestEditingRules::newline() {
     QFETCH(bool, python);
     QFETCH(QString, inserted);
     const Language language = python ? Language::python() : Language::plain();
-    QCOMPARE(EditingRules::newlineInsertion(text, caret < 0 ? text.size() : caret, language), inserted);
+    QCOMPARE(EditingRules::newlineInsertion(text, caret < 0 ? text.size() : caret, language.editing()), inserted);
 }
 
 void TestEditingRules::tab_data() {
@@ -74,7 +78,7 @@ void TestEditingRules::tab() {
     QFETCH(int, caret);
     QFETCH(bool, makefile);
     QFETCH(QString, inserted);
-    QCOMPARE(EditingRules::tabInsertion(text, caret, makefile ? Language::makefile() : Language::plain()), inserted);
+    QCOMPARE(EditingRules::tabInsertion(text, caret, (makefile ? Language::makefile() : Language::plain()).editing()), inserted);
 }
 
 void TestEditingRules::completions_data() {
@@ -119,7 +123,7 @@ void TestEditingRules::completions() {
     QFETCH(QString, languageId);
     QFETCH(QStringList, keywords);
     QFETCH(QStringList, expected);
-    QCOMPARE(EditingRules::completionsAt(text, caret < 0 ? text.size() : caret, languageWith(languageId, keywords)),
+    QCOMPARE(EditingRules::completionsAt(text, caret < 0 ? text.size() : caret, styleOf(languageId, keywords)),
              expected);
 }
 
@@ -130,7 +134,7 @@ void TestEditingRules::completionsKeepTheFirstHundred() {
     QStringList shuffled = words;
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
     const QString text = shuffled.join(u' ') + QStringLiteral(" ab");
-    QCOMPARE(EditingRules::completionsAt(text, text.size(), Language::plain()), words.mid(0, 100));
+    QCOMPARE(EditingRules::completionsAt(text, text.size(), Language::plain().editing()), words.mid(0, 100));
 }
 
 void TestEditingRules::wordKey_data() {

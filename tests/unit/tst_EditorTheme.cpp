@@ -63,7 +63,7 @@ private slots:
 
         QCOMPARE(theme.tokens.size(), 9);
         actual.clear();
-        for (Token token : Tokens::allCases)
+        for (Token token : Tokens::all)
             actual.append(hex(theme.tokens.value(token, Color::sRGB(-1, -1, -1))));
         QCOMPARE(actual.join(QLatin1Char(' ')), tokens);
     }
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(theme.cursor, EditorTheme::rgb(7));
         QCOMPARE(theme.tokens.size(), tokenCount);
         for (int k = 0; k < tokenCount; ++k)
-            QCOMPARE(theme.tokens.value(Tokens::allCases[size_t(k)]), EditorTheme::rgb(quint32(8 + k)));
+            QCOMPARE(theme.tokens.value(Tokens::all[size_t(k)]), EditorTheme::rgb(quint32(8 + k)));
     }
 };
 

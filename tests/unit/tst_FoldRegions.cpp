@@ -3,8 +3,9 @@
 #include <QTest>
 
 namespace {
+// A language with this id and the traits the catalogue gives it.
 Language language(const QString& id) {
-    return Language{id, id, id, {}, {}, {}};
+    return Language{id, id, id, {}, {}, {}, Language::byID(id).traits};
 }
 } // namespace
 

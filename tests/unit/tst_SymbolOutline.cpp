@@ -7,8 +7,9 @@
 #include <map>
 
 namespace {
+// A language with this id and the traits the catalogue gives it.
 Language language(const QString& id) {
-    return Language{id, id, id, {}, {}, {}};
+    return Language{id, id, id, {}, {}, {}, Language::byID(id).traits};
 }
 
 // The outline patterns as users read them, searched over the whole text with a plain list of

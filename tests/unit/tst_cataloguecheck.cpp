@@ -75,6 +75,10 @@ private slots:
         QTest::newRow("empty grammar") << json(withElement(shipped_, 2, "grammar", "")) << "grammar";
         QTest::newRow("dotted extension") << json(withElement(shipped_, 2, "extensions", QJsonArray{".c"})) << "leading dot";
         QTest::newRow("missing a referred id") << json(withoutPython) << "\"python\"";
+        QTest::newRow("trait flag of wrong type") << json(withElement(shipped_, 2, "hardTabs", "yes")) << "true or false";
+        QTest::newRow("unknown fold detector")
+            << json(withElement(shipped_, 2, "folding", QJsonArray{"braces", "tabs"})) << "\"folding\" must be";
+        QTest::newRow("unknown outline") << json(withElement(shipped_, 2, "outline", "prose")) << "\"outline\" must be";
     }
     void rejectsMalformed() {
         QFETCH(QByteArray, catalogue);

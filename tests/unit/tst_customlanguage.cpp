@@ -112,6 +112,10 @@ private slots:
             << definition({{"keywords", QJsonArray{"a", 2}}}) << "element 1 of \"keywords\"";
         QTest::newRow("flag of wrong type") << definition({{"caseInsensitive", "yes"}}) << "\"caseInsensitive\"";
         QTest::newRow("extensions as a string") << definition({{"extensions", "md"}}) << "\"extensions\" must be an array";
+        QTest::newRow("trait flag of wrong type") << definition({{"hardTabs", 1}}) << "\"hardTabs\"";
+        QTest::newRow("unknown fold detector")
+            << definition({{"folding", QJsonArray{"braces", "tabs"}}}) << "\"folding\" must be an array of";
+        QTest::newRow("unknown outline") << definition({{"outline", "prose"}}) << "\"outline\" must be";
     }
     void undecodable() {
         QFETCH(QByteArray, json);
@@ -143,6 +147,31 @@ private slots:
         // Absent optional fields stay out of the stored objects.
         const QJsonObject object = QJsonDocument::fromJson(*stored()).array().first().toObject();
         QCOMPARE(object.keys(), (QStringList{"extensions", "keywords", "lineComment", "name"}));
+    }
+
+    // Traits reach the language, a definition without them has the defaults, and the stored
+    // object keeps them as written, so a later read gives the same language.
+    void traitsReachTheLanguage() {
+        const QJsonObject traits{{"indentAfterColon", true},
+                                 {"hardTabs", true},
+                                 {"caseInsensitive", true},
+                                 {"folding", QJsonArray{"indentation", "headings"}},
+                                 {"outline", "tags"}};
+        const Result<Language> installed = CustomLanguage::install(definition(traits));
+        QVERIFY2(installed.ok(), qPrintable(installed.error().description));
+        LanguageTraits expected;
+        expected.indentAfterColon = expected.hardTabs = expected.caseInsensitive = true;
+        expected.foldsBraces = false;
+        expected.foldsIndentation = expected.foldsHeadings = true;
+        expected.outline = LanguageTraits::Outline::tags;
+        QCOMPARE(installed->traits, expected);
+        QCOMPARE(CustomLanguage::all().first().language(), installed.value());
+        const QJsonObject object = QJsonDocument::fromJson(*stored()).array().first().toObject();
+        for (auto it = traits.begin(); it != traits.end(); ++it)
+            QCOMPARE(object.value(it.key()), it.value());
+
+        QVERIFY(CustomLanguage::install(definition({{"name", "Other"}, {"folding", QJsonValue::Null}})).ok());
+        QCOMPARE(CustomLanguage::all().last().language().traits, LanguageTraits{});
     }
 
     void reimportReplacesAndMovesToTheEnd() {

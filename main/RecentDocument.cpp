@@ -1,5 +1,0 @@
-#include "main/RecentDocument.h"
-
-#include "platform/RecentDocuments.h"
-
-void RecentDocument::note(const QString& path) { RecentDocuments().add(path); }
