@@ -97,8 +97,6 @@ private slots:
         QTest::newRow("application") << "Kelpad"
                                      << QStringList{"About Kelpad [about] @app",
                                                     "---",
-                                                    "Services >",
-                                                    "---",
                                                     "Hide Kelpad [hide] Ctrl+H @platform",
                                                     "Hide Others [hideOtherApplications] Ctrl+Alt+H @platform",
                                                     "Show All [unhideAllApplications] @platform",
