@@ -2,7 +2,7 @@
 
 #include "appearance/EditorTheme.h"
 #include "main/BracketMatch.h"
-#include "main/CanonicalText.h"
+#include "text/CanonicalText.h"
 #include "main/CodeView.h"
 #include "main/DocumentRegistry.h"
 #include "main/ElidedLabel.h"

@@ -1,5 +1,5 @@
 #include "main/BracketMatch.h"
-#include "main/CanonicalText.h"
+#include "text/CanonicalText.h"
 #include "main/FontSize.h"
 #include "main/StatusText.h"
 

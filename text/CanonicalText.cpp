@@ -1,4 +1,4 @@
-#include "main/CanonicalText.h"
+#include "text/CanonicalText.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>

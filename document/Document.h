@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/Result.h"
+#include "syntax/Language.h"
+#include "syntax/SyntaxSpan.h"
+#include "text/LineIndex.h"
+#include "text/TextFile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One open document without any widget: its text, the form it is saved in, what was last read
+// from or written to disk, its line index, language and latest colouring. The window asks the
+// user the questions; the document answers them with values.
+class Document {
+public:
+    explicit Document(std::optional<QString> path = {}, TextFile file = TextFile(),
+                      std::optional<QByteArray> bytes = {},
+                      QString untitledName = QStringLiteral("Untitled"));
+
+    const QString untitledName;
+
+    // Normalised absolute path with symbolic links resolved; absent for an untitled document.
+    const std::optional<QString>& path() const { return path_; }
+    QString fileName() const;
+    // Only its newline style and byte-order mark matter after creation: every save uses them.
+    const TextFile& file() const { return file_; }
+    const QString& savedText() const { return savedText_; }
+    // Exactly the bytes last read from or written to path(); the baseline of the outside-change check.
+    const std::optional<QByteArray>& savedBytes() const { return savedBytes_; }
+
+    // The current text, LF line breaks.
+    const QString& text() const { return text_; }
+    // Built on first use after each change, so a burst of keystrokes builds it once.
+    const LineIndex& lineIndex() const;
+    // Counts every change of the text; results computed from a text carry the count they saw.
+    quint64 generation() const { return generation_; }
+
+    // Replaces `removed` units at `from` with `inserted`, as the text view reports an edit;
+    // false (nothing changed) when the range lies outside the text.
+    bool replace(qsizetype from, qsizetype removed, QStringView inserted);
+    void setText(QString text);
+
+    // Text differs from savedText under canonical equivalence; decided once per generation.
+    bool dirty() const;
+    // Untitled, unchanged and empty: gives way to the first file opened.
+    bool pristine() const;
+
+    const Language& language() const { return language_; }
+    // A new language makes the stored colouring stale.
+    void setLanguage(Language language);
+
+    // The spans of the text as of `generation`; kept only while that is still the text's.
+    void setSpans(quint64 generation, QList<SyntaxSpan> spans);
+    // The spans of the current text, when a colouring of exactly this text is known.
+    std::optional<QList<SyntaxSpan>> spans() const;
+
+    // Whether saving to `location` would overwrite a file that changed since it was read or
+    // written here: only the document's own location is checked, and a file that vanished or
+    // cannot be read counts as changed.
+    bool changedOnDisk(const QString& location) const;
+    // Encodes the text in the document's form and replaces `location` atomically (the old
+    // file stays whole on failure, its permissions are kept). On success the saved state moves
+    // to what was written and the path to `location`; on failure nothing changes.
+    Result<QByteArray> save(const QString& location);
+    // What disk holds now becomes the saved state and the text (a reload); the language stays.
+    void reloaded(TextFile file, QByteArray bytes);
+
+private:
+    std::optional<QString> path_;
+    TextFile file_;
+    QString savedText_;
+    std::optional<QByteArray> savedBytes_;
+    QString text_;
+    quint64 generation_ = 0;
+    Language language_;
+
+    mutable std::optional<LineIndex> index_;
+    mutable std::optional<quint64> dirtyGeneration_;
+    mutable bool dirty_ = false;
+
+    quint64 spansGeneration_ = 0;
+    std::optional<QList<SyntaxSpan>> spans_;
+};
