@@ -7,6 +7,7 @@
 #include "platform/widgets/WindowFrame.h"
 
 #include <QMimeData>
+#include <QTabBar>
 #include <QtTest>
 
 namespace {
