@@ -99,10 +99,16 @@ void BM_Keystroke(benchmark::State& state) {
 // 2 MB documents stay just under the 2,000,000-unit colouring limit.
 BENCHMARK(BM_Keystroke)->Arg(1'990'000)->UseManualTime()->Iterations(40)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
+// After an edit: the spans on the colouring thread, then applying them here, then the paint.
 void BM_Recolor(benchmark::State& state) {
     Session& s = session(state.range(0));
     for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClick(s.window->editor, Qt::Key_X);
+        state.ResumeTiming();
         s.window->recolor();
+        while (s.window->recolorPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         s.window->editor->viewport()->repaint();
     }
 }

@@ -69,6 +69,8 @@ EditorWindow::EditorWindow(std::optional<QString> url, TextFile file, std::optio
     editor->document()->setDocumentMargin(8);
     gutter->setIndex(LineIndex(savedText));
     coloring_ = new SyntaxColoring(editor);
+    connect(coloring_, &SyntaxColoring::coloured, this, &EditorWindow::recolored);
+    coloring_->prepare(language_);
     buildInterface();
 
     // Font, palette and wrap go in before the text: each of them makes Qt lay out every block
@@ -165,18 +167,15 @@ void EditorWindow::recolor() {
     if (building_)
         return;
     const QString& current = text();
-    QList<SyntaxSpan> spans;
-    if (current.size() <= colorLimit)
-        spans = grammar().spans(current);
     SyntaxColoring::Palette palette;
     for (Token token : Tokens::allCases)
         palette[size_t(token)] = color(token);
-    coloring_->apply(spans, palette);
+    // Emits recolored() once the spans are in: at once when known, else from the worker.
+    coloring_->recolor(current, language_, palette, current.size() <= colorLimit);
     highlightBraces();
-    emit recolored();
 }
 
-bool EditorWindow::recolorPending() const { return highlightWork_->isActive(); }
+bool EditorWindow::recolorPending() const { return highlightWork_->isActive() || coloring_->busy(); }
 
 QColor EditorWindow::color(Token token) const { return EditorTheme::tokenColor(token).toQColor(); }
 

@@ -94,7 +94,7 @@ public:
 
     // Re-colours the whole document now (cancelling a pending deferred one) and re-marks brackets.
     void recolor();
-    // Whether a deferred re-colouring is waiting for the pause after an edit.
+    // Whether a re-colouring is waiting for the pause after an edit or for its spans.
     bool recolorPending() const;
     // The single refresh of the status line, title and modified mark.
     void updateStatus(const std::optional<QString>& message = {});
@@ -121,7 +121,7 @@ public:
     static constexpr int recolorDelayMs = 120;
 
 signals:
-    // After every re-colouring.
+    // After every re-colouring, once the colours of the whole text are in.
     void recolored();
 
 public slots:

@@ -2,6 +2,7 @@
 
 #include "main/CodeView.h"
 #include "main/LineRuler.h"
+#include "main/SyntaxColoring.h"
 #include "structure/CodeStructure.h"
 
 #include <QPlainTextEdit>
@@ -15,7 +16,11 @@ void EditorWindow::fold(bool all) {
         updateStatus(QStringLiteral("Folding is unavailable for large files"));
         return;
     }
-    const QList<FoldRegion> regions = CodeStructure::folds(current, language(), grammar().spans(current));
+    // The last colouring's spans when they are still those of this text; else computed here.
+    std::optional<QList<SyntaxSpan>> spans = coloring_->currentSpans(language());
+    if (!spans)
+        spans = grammar().spans(current);
+    const QList<FoldRegion> regions = CodeStructure::folds(current, language(), *spans);
     QList<FoldRegion> chosen;
     if (all) {
         chosen = regions;

@@ -1,5 +1,8 @@
 #include "main/SyntaxColoring.h"
 
+#include "syntax/SpanWorker.h"
+#include "syntax/SyntaxGrammar.h"
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
@@ -26,48 +29,39 @@ void applyTo(QTextBlock block) {
     block.layout()->setFormats(colours->formats);
     colours->applied = true;
 }
-} // namespace
 
-SyntaxColoring::SyntaxColoring(QPlainTextEdit* view) : QObject(view), view_(view) {
-    view->viewport()->installEventFilter(this);
-}
-
-void SyntaxColoring::apply(const QList<SyntaxSpan>& spans, const Palette& palette) {
-    if (!view_ || (spans.isEmpty() && !coloured_))
-        return;
-    QTextDocument* document = view_->document();
-
-    std::vector<int> starts;
-    starts.reserve(size_t(document->blockCount()));
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        starts.push_back(block.position());
-
-    std::array<QTextCharFormat, 9> formats;
-    for (size_t kind = 0; kind < formats.size(); ++kind)
-        formats[kind].setForeground(palette[kind]);
-
-    // One pass over the spans, in list order, so a later span stays after an earlier one in its
-    // block's list and wins where they overlap.
+// The formats of each block that starts at starts[i] (ascending), the last ending at `end`, in
+// one pass over the spans in list order, so a later span stays after an earlier one in its
+// block's list and wins where they overlap.
+std::vector<QList<QTextLayout::FormatRange>> formatsByBlock(const QList<SyntaxSpan>& spans,
+                                                            const std::vector<qsizetype>& starts, qsizetype end,
+                                                            const std::array<QTextCharFormat, 9>& formats) {
     std::vector<QList<QTextLayout::FormatRange>> byBlock(starts.size());
-    const qsizetype length = document->characterCount();
+    if (starts.empty())
+        return byBlock;
     for (const SyntaxSpan& span : spans) {
-        qsizetype from = std::clamp<qsizetype>(span.range.location, 0, length);
-        const qsizetype end = std::clamp<qsizetype>(span.range.end(), from, length);
+        qsizetype from = std::clamp<qsizetype>(span.range.location, starts.front(), end);
+        const qsizetype to = std::clamp<qsizetype>(span.range.end(), from, end);
+        if (from >= to)
+            continue;
         size_t block = size_t(std::upper_bound(starts.begin(), starts.end(), from) - starts.begin() - 1);
-        while (from < end && block < starts.size()) {
-            const qsizetype blockEnd = block + 1 < starts.size() ? starts[block + 1] - 1 : length;
-            const qsizetype to = std::min(end, blockEnd);
-            if (to > from)
-                byBlock[block].append({int(from - starts[block]), int(to - from), formats[size_t(span.token)]});
+        while (from < to && block < starts.size()) {
+            const qsizetype blockEnd = block + 1 < starts.size() ? starts[block + 1] - 1 : end;
+            const qsizetype stop = std::min(to, blockEnd);
+            if (stop > from)
+                byBlock[block].append({int(from - starts[block]), int(stop - from), formats[size_t(span.token)]});
             from = blockEnd + 1;
             ++block;
         }
     }
+    return byBlock;
+}
 
-    size_t number = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next(), ++number) {
+// Gives each block from `first` on its formats, to be set when it is next painted.
+void store(QTextBlock block, std::vector<QList<QTextLayout::FormatRange>>& byBlock, bool always) {
+    for (size_t number = 0; number < byBlock.size() && block.isValid(); block = block.next(), ++number) {
         BlockColours* colours = coloursOf(block);
-        if (byBlock[number].isEmpty() && !colours)
+        if (byBlock[number].isEmpty() && !colours && !always)
             continue;
         if (!colours) {
             colours = new BlockColours;
@@ -76,6 +70,141 @@ void SyntaxColoring::apply(const QList<SyntaxSpan>& spans, const Palette& palett
         colours->formats = std::move(byBlock[number]);
         colours->applied = false;
     }
+}
+} // namespace
+
+SyntaxColoring::SyntaxColoring(QPlainTextEdit* view, std::optional<QByteArray> script)
+    : QObject(view), view_(view), worker_(new SpanWorker(std::move(script), SpanWorker::jobLimit, this)) {
+    view->viewport()->installEventFilter(this);
+    connect(view->document(), &QTextDocument::contentsChange, this, &SyntaxColoring::noteEdit);
+    connect(worker_, &SpanWorker::finished, this, &SyntaxColoring::received);
+}
+
+SyntaxColoring::~SyntaxColoring() = default;
+
+void SyntaxColoring::prepare(const Language& language) {
+    if (language != Language::plain() && language.grammar != QLatin1String("custom"))
+        worker_->prepare();
+}
+
+void SyntaxColoring::recolor(const QString& text, const Language& language, const Palette& palette, bool enabled) {
+    const bool newPalette = palette != palette_;
+    palette_ = palette;
+    for (size_t kind = 0; kind < formats_.size(); ++kind)
+        formats_[kind].setForeground(palette[kind]);
+
+    std::optional<CustomLanguage> definition = SyntaxGrammar::definitionOf(language);
+    if (language != language_ || definition != definition_) {
+        // Whatever is still computing for the old language is of no use any more.
+        ++generation_;
+        language_ = language;
+        definition_ = std::move(definition);
+        known_ = false;
+    }
+    if (!enabled || language == Language::plain()) {
+        worker_->cancel();
+        apply({}, palette);
+        known_ = enabled;
+        shownLanguage_.reset();
+        emit coloured();
+        return;
+    }
+    if (known_) {
+        apply(spans_, palette);
+        emit coloured();
+        return;
+    }
+    if (newPalette && coloured_)
+        apply(spans_, palette);
+    if (worker_->busy() && computing_ == generation_)
+        return; // that job is for this very text; its spans take the palette in force then
+    SpanWorker::Job job;
+    job.generation = generation_;
+    job.text = text;
+    job.language = language;
+    job.definition = definition_;
+    if (text.size() > firstScreenFrom && shownLanguage_ != language)
+        job.firstScreen = firstScreenEnd();
+    computing_ = generation_;
+    worker_->start(std::move(job));
+}
+
+std::optional<QList<SyntaxSpan>> SyntaxColoring::currentSpans(const Language& language) const {
+    if (!known_ || language != language_ || SyntaxGrammar::definitionOf(language) != definition_)
+        return std::nullopt;
+    return spans_;
+}
+
+bool SyntaxColoring::busy() const { return worker_->busy(); }
+
+void SyntaxColoring::received(quint64 generation, const QList<SyntaxSpan>& spans, bool whole) {
+    if (generation != generation_ || known_)
+        return;
+    apply(spans, palette_);
+    shownLanguage_ = language_;
+    if (!whole)
+        return;
+    known_ = true;
+    emit coloured();
+}
+
+void SyntaxColoring::noteEdit(int from, int removed, int added) {
+    ++generation_;
+    known_ = false;
+    // Its spans could only be dropped now; the processor is better left to the typing.
+    worker_->cancel();
+    if (!view_ || spans_.isEmpty())
+        return;
+    spans_ = SyntaxSpan::shifted(spans_, {from, removed, added});
+    reformat(from, qsizetype(from) + added);
+}
+
+void SyntaxColoring::reformat(qsizetype from, qsizetype to) {
+    QTextDocument* document = view_->document();
+    const QTextBlock first = document->findBlock(int(from));
+    QTextBlock last = document->findBlock(int(to));
+    if (!first.isValid())
+        return;
+    if (!last.isValid())
+        last = document->lastBlock();
+    std::vector<qsizetype> starts;
+    for (QTextBlock block = first; block.isValid() && block.blockNumber() <= last.blockNumber(); block = block.next())
+        starts.push_back(block.position());
+    std::vector<QList<QTextLayout::FormatRange>> byBlock =
+        formatsByBlock(spans_, starts, last.position() + last.length() - 1, formats_);
+    // Every block here gets formats, empty ones too: a block split off may carry old ones.
+    store(first, byBlock, true);
+    view_->viewport()->update();
+}
+
+qsizetype SyntaxColoring::firstScreenEnd() const {
+    // Before the view is shown its size is not final; a tall screen's worth serves.
+    constexpr int marginLines = 200;
+    constexpr qsizetype marginUnits = 100'000;
+    const QTextDocument* document = view_->document();
+    const QTextBlock top = document->findBlockByNumber(view_->cursorForPosition(QPoint(0, 0)).blockNumber());
+    const int lines = std::max(view_->viewport()->height(), 1600) / std::max(1, view_->fontMetrics().lineSpacing());
+    const QTextBlock bottom = document->findBlockByNumber(top.blockNumber() + lines + marginLines);
+    const qsizetype end = bottom.isValid() ? bottom.position() : document->characterCount();
+    return std::min(end, top.position() + marginUnits);
+}
+
+void SyntaxColoring::apply(const QList<SyntaxSpan>& spans, const Palette& palette) {
+    spans_ = spans;
+    palette_ = palette;
+    for (size_t kind = 0; kind < formats_.size(); ++kind)
+        formats_[kind].setForeground(palette[kind]);
+    if (!view_ || (spans.isEmpty() && !coloured_))
+        return;
+    QTextDocument* document = view_->document();
+
+    std::vector<qsizetype> starts;
+    starts.reserve(size_t(document->blockCount()));
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        starts.push_back(block.position());
+    std::vector<QList<QTextLayout::FormatRange>> byBlock =
+        formatsByBlock(spans, starts, document->characterCount(), formats_);
+    store(document->begin(), byBlock, false);
     coloured_ = true;
     view_->viewport()->update();
 }

@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 
+#include <QMutex>
 #include <cstdio>
 #include <syslog.h>
 
@@ -8,9 +9,16 @@ Log::Sink& currentSink() {
     static Log::Sink sink;
     return sink;
 }
+
+// Colouring writes from its worker thread; one line at a time reaches the sink.
+QMutex& sinkLock() {
+    static QMutex lock;
+    return lock;
+}
 } // namespace
 
 void Log::write(const QString& line) {
+    const QMutexLocker locker(&sinkLock());
     if (const Sink& sink = currentSink()) {
         sink(line);
         return;
@@ -21,6 +29,7 @@ void Log::write(const QString& line) {
 }
 
 Log::Sink Log::setSink(Sink sink) {
+    const QMutexLocker locker(&sinkLock());
     Sink previous = std::move(currentSink());
     currentSink() = std::move(sink);
     return previous;

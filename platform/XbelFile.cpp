@@ -1,6 +1,7 @@
 #include "platform/XbelFile.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -140,23 +141,25 @@ void XbelFile::use(const QString& path, const QString& mimeType, const QString& 
     };
     if (index < 0) {
         const QString href = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-        const QString prefix = bookmarkPrefix_.isEmpty() ? QStringLiteral("bookmark") : bookmarkPrefix_;
-        splice(rootEnd_, rootEnd_, newBookmark(href, mimeType, applicationElement(prefix, 1), time, time) + QLatin1Char('\n'));
+        splice(rootEnd_, rootEnd_,
+               newBookmark(href, mimeType, applicationElement(newBookmarkPrefix(), 1), time, time) + QLatin1Char('\n'));
         return;
     }
     const Bookmark bookmark = bookmarks_[index];
     if (bookmark.applicationsEnd < 0) {
         // No applications list to join (a hand-written entry): Kelpad's own entry replaces it.
-        const QString prefix = bookmarkPrefix_.isEmpty() ? QStringLiteral("bookmark") : bookmarkPrefix_;
         QString added = bookmark.attribute(QStringLiteral("added"));
         if (parseTime(added).isNull())
             added = time;
-        splice(bookmark.start, bookmark.end, newBookmark(bookmark.href, mimeType, applicationElement(prefix, 1), added, time));
+        splice(bookmark.start, bookmark.end,
+               newBookmark(bookmark.href, mimeType, applicationElement(newBookmarkPrefix(), 1), added, time));
         return;
     }
     // Later edits first, so the earlier offsets stay valid.
     if (const Application* own = bookmark.application(app))
-        splice(own->start, own->end, applicationElement(bookmark.applicationsPrefix, own->count + 1));
+        // Another program may have written any count; the largest one simply stays.
+        splice(own->start, own->end,
+               applicationElement(bookmark.applicationsPrefix, own->count < INT_MAX ? own->count + 1 : own->count));
     else
         splice(bookmark.applicationsEnd, bookmark.applicationsEnd,
                QStringLiteral("  ") + applicationElement(bookmark.applicationsPrefix, 1) + QStringLiteral("\n        "));
@@ -188,15 +191,19 @@ void XbelFile::forget(qsizetype index, const QString& app) {
         splice(lineStart(text_, own->start), own->end, QString());
 }
 
+QString XbelFile::newBookmarkPrefix() const {
+    return bookmarkPrefix_.isEmpty() || mimePrefix_.isEmpty() ? QStringLiteral("bookmark") : bookmarkPrefix_;
+}
+
 QString XbelFile::newBookmark(const QString& href, const QString& mimeType, const QString& applicationElement,
                               const QString& added, const QString& now) const {
-    // Declares the namespaces itself when the root does not bind them.
+    // Declares the namespaces itself, with prefixes of its own, unless the root binds both.
+    const bool ownDeclarations = bookmarkPrefix_.isEmpty() || mimePrefix_.isEmpty();
     const QString declarations =
-        bookmarkPrefix_.isEmpty() || mimePrefix_.isEmpty()
-            ? QStringLiteral(" xmlns:bookmark=\"%1\" xmlns:mime=\"%2\"").arg(bookmarkNamespace, mimeNamespace)
-            : QString();
-    const QString bookmark = bookmarkPrefix_.isEmpty() || mimePrefix_.isEmpty() ? QStringLiteral("bookmark") : bookmarkPrefix_;
-    const QString mime = bookmarkPrefix_.isEmpty() || mimePrefix_.isEmpty() ? QStringLiteral("mime") : mimePrefix_;
+        ownDeclarations ? QStringLiteral(" xmlns:bookmark=\"%1\" xmlns:mime=\"%2\"").arg(bookmarkNamespace, mimeNamespace)
+                        : QString();
+    const QString bookmark = newBookmarkPrefix();
+    const QString mime = ownDeclarations ? QStringLiteral("mime") : mimePrefix_;
     return QStringLiteral("  <bookmark href=\"%1\" added=\"%2\" modified=\"%3\" visited=\"%3\"%4>\n"
                           "    <info>\n"
                           "      <metadata owner=\"http://freedesktop.org\">\n"

@@ -51,6 +51,8 @@ public:
 
 private:
     void splice(qsizetype start, qsizetype end, const QString& replacement);
+    // The prefix of the bookmark namespace inside a bookmark that newBookmark writes.
+    QString newBookmarkPrefix() const;
     QString newBookmark(const QString& href, const QString& mimeType, const QString& applicationElement,
                         const QString& added, const QString& now) const;
 

@@ -7,8 +7,27 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <ctime>
+
+// Exported by JavaScriptCore without a public header; declared here for our own use.
+extern "C" {
+typedef bool (*JSShouldTerminateCallback)(JSContextRef ctx, void* context);
+void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit, JSShouldTerminateCallback callback,
+                                         void* context);
+void JSContextGroupClearExecutionTimeLimit(JSContextGroupRef group);
+}
 
 namespace {
+// How often a watched query asks whether to go on: short enough that a superseded job ends
+// promptly, long enough that asking costs nothing measurable.
+constexpr double pollSeconds = 0.05;
+
+std::chrono::nanoseconds threadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // Owns a JSStringRef for one scope.
 class JsString {
 public:
@@ -93,12 +112,18 @@ QList<SyntaxSpan> decodeTriples(JSContextRef context, JSObjectRef array, qsizety
 } // namespace
 
 PrismEngine& PrismEngine::shared() {
-    static PrismEngine engine(readFile(Language::resource(QStringLiteral("Prism.bundle"), QStringLiteral("js"))));
+    static PrismEngine engine(bundledScript());
     return engine;
 }
 
+std::optional<QByteArray> PrismEngine::bundledScript() {
+    return readFile(Language::resource(QStringLiteral("Prism.bundle"), QStringLiteral("js")));
+}
+
 PrismEngine::PrismEngine(const std::optional<QByteArray>& script) {
-    context_ = JSGlobalContextCreate(nullptr);
+    group_ = JSContextGroupCreate();
+    if (group_)
+        context_ = JSGlobalContextCreateInGroup(group_, nullptr);
     if (!context_ || !script)
         return;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -122,6 +147,8 @@ PrismEngine::PrismEngine(const std::optional<QByteArray>& script) {
 PrismEngine::~PrismEngine() {
     if (context_)
         JSGlobalContextRelease(context_);
+    if (group_)
+        JSContextGroupRelease(group_);
 }
 
 void PrismEngine::logException(JSValueRef exception) {
@@ -139,6 +166,44 @@ void PrismEngine::logException(JSValueRef exception) {
 }
 
 QList<SyntaxSpan> PrismEngine::spans(const Language& language, const QString& text) {
+    return query(language, text);
+}
+
+std::optional<QList<SyntaxSpan>> PrismEngine::spans(const Language& language, const QString& text,
+                                                    const std::atomic<bool>& stop, std::chrono::milliseconds limit) {
+    if (stop.load())
+        return std::nullopt;
+    watch_ = Watch{&stop, threadTime() + limit, false, false};
+    JSContextGroupSetExecutionTimeLimit(group_, pollSeconds, &PrismEngine::shouldTerminate, this);
+    QList<SyntaxSpan> result = query(language, text);
+    JSContextGroupClearExecutionTimeLimit(group_);
+    const Watch ended = watch_;
+    watch_ = Watch{};
+    if (ended.timedOut)
+        Log::write(QStringLiteral("Kelpad syntax engine: colouring stopped after %1 s")
+                       .arg(std::chrono::duration<double>(limit).count()));
+    if (ended.ended)
+        return std::nullopt;
+    return result;
+}
+
+bool PrismEngine::shouldTerminate(JSContextRef, void* engine) {
+    auto* self = static_cast<PrismEngine*>(engine);
+    Watch& watch = self->watch_;
+    if (watch.stop && watch.stop->load()) {
+        watch.ended = true;
+        return true;
+    }
+    if (threadTime() >= watch.deadline) {
+        watch.ended = watch.timedOut = true;
+        return true;
+    }
+    // Asked once per limit unless armed again.
+    JSContextGroupSetExecutionTimeLimit(self->group_, pollSeconds, &PrismEngine::shouldTerminate, engine);
+    return false;
+}
+
+QList<SyntaxSpan> PrismEngine::query(const Language& language, const QString& text) {
     if (!ready_)
         return {};
     const JSGlobalContextRef context = context_;
@@ -157,6 +222,8 @@ QList<SyntaxSpan> PrismEngine::spans(const Language& language, const QString& te
                                     JSValueMakeString(context, whole.get())};
     JSValueRef exception = nullptr;
     const JSValueRef result = JSObjectCallAsFunction(context, callable, nullptr, 3, arguments, &exception);
+    if (watch_.ended)
+        return {}; // ended from outside: the exception is the engine's, not the script's
     if (exception) {
         logException(exception);
         return {};

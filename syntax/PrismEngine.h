@@ -6,17 +6,23 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <atomic>
+#include <chrono>
 #include <optional>
 
 struct OpaqueJSContext;
+struct OpaqueJSContextGroup;
 struct OpaqueJSValue;
 
 // The highlighting script's JavaScript context: evaluates the script once and answers token
-// queries for catalogue languages through its global aeTokens. Main thread only.
+// queries for catalogue languages through its global aeTokens. An engine, with its own context
+// group, belongs to the thread that created it: shared() to the main thread, others to a worker.
 class PrismEngine {
 public:
     // The process's engine, created on first use from the resource "Prism.bundle.js".
     static PrismEngine& shared();
+    // The bytes of that resource; none when it cannot be read.
+    static std::optional<QByteArray> bundledScript();
 
     // Evaluates `script` (UTF-8); no script stands for one that could not be read, and gives
     // an engine that is never ready.
@@ -31,9 +37,28 @@ public:
     // aeTokens' answer for the whole text, each element checked; no spans on any failure.
     QList<SyntaxSpan> spans(const Language& language, const QString& text);
 
+    // The same query, ended from outside: no value when `stop` became true or the query used
+    // more than `limit` of its thread's processor time (so a busy machine does not cut a fair
+    // job short). Running out of time writes one log line. The script is polled at the engine's
+    // execution time limit, between regular-expression runs, not inside one.
+    std::optional<QList<SyntaxSpan>> spans(const Language& language, const QString& text,
+                                           const std::atomic<bool>& stop, std::chrono::milliseconds limit);
+
 private:
     void logException(const OpaqueJSValue* exception);
+    QList<SyntaxSpan> query(const Language& language, const QString& text);
+    static bool shouldTerminate(const OpaqueJSContext* context, void* engine);
 
+    const OpaqueJSContextGroup* group_ = nullptr;
     OpaqueJSContext* context_ = nullptr;
     bool ready_ = false;
+
+    // The watch over one ended-from-outside query; read by shouldTerminate on this thread.
+    struct Watch {
+        const std::atomic<bool>* stop = nullptr;
+        std::chrono::nanoseconds deadline{0}; // on the thread's processor-time clock
+        bool ended = false;
+        bool timedOut = false;
+    };
+    Watch watch_;
 };

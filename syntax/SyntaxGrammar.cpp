@@ -10,12 +10,19 @@ QList<SyntaxSpan> SyntaxGrammar::spans(const QString& text) const {
     if (language == Language::plain())
         return {};
     if (language.grammar == QLatin1String("custom")) {
-        for (const CustomLanguage& definition : CustomLanguage::all())
-            if (QStringLiteral("custom:") + definition.name == language.id)
-                return customSpans(definition, text);
-        return {};
+        const std::optional<CustomLanguage> definition = definitionOf(language);
+        return definition ? customSpans(*definition, text) : QList<SyntaxSpan>();
     }
     return PrismEngine::shared().spans(language, text);
+}
+
+std::optional<CustomLanguage> SyntaxGrammar::definitionOf(const Language& language) {
+    if (language.grammar != QLatin1String("custom"))
+        return std::nullopt;
+    for (const CustomLanguage& definition : CustomLanguage::all())
+        if (QStringLiteral("custom:") + definition.name == language.id)
+            return definition;
+    return std::nullopt;
 }
 
 SyntaxGrammar::Expression SyntaxGrammar::expression(const CustomLanguage& definition) {

@@ -17,6 +17,10 @@ struct SyntaxGrammar {
     // Always the whole text; empty when nothing applies or anything fails.
     QList<SyntaxSpan> spans(const QString& text) const;
 
+    // The stored definition an imported language names, read anew on every call; none for
+    // other languages or when it was removed.
+    static std::optional<CustomLanguage> definitionOf(const Language& language);
+
     // The imported language's expression, capture group k belonging to kinds[k - 1].
     struct Expression {
         QString pattern;

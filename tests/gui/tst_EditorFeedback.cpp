@@ -176,7 +176,10 @@ void installDigits() {
     QVERIFY(CustomLanguage::install(R"({"name": "Digits", "extensions": ["dg"], "keywords": ["x"]})").ok());
 }
 
+// The formats once the colouring in progress, if any, is in.
 QList<QTextLayout::FormatRange> formatsOfFirstBlock(EditorWindow* window) {
+    if (!QTest::qWaitFor([window] { return !window->recolorPending(); }, 60000))
+        return {};
     window->applyColorsEverywhere();
     return window->editor->document()->firstBlock().layout()->formats();
 }
@@ -247,7 +250,8 @@ void EditorFeedback::languageChangeRecolorsAtOnce() {
     QSignalSpy recolored(window, &EditorWindow::recolored);
     window->setLanguage(Language::python());
     QVERIFY(!window->isFolded());
-    QCOMPARE(recolored.count(), 1);
+    // The spans are computed at once, off the UI thread; no pause comes first.
+    QTRY_COMPARE(recolored.count(), 1);
     QVERIFY(!window->recolorPending());
     QCOMPARE(window->editor->language, Language::python());
     QVERIFY(window->status->text().contains(Language::python().name));

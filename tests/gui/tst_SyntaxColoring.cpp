@@ -1,10 +1,13 @@
 #include "main/SyntaxColoring.h"
+#include "syntax/Language.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(Language)
 
 // Syntax colours are display-only formats: they never touch the text or the undo history, a
 // later span wins over an earlier one, and a block painted on demand shows exactly what
@@ -19,6 +22,11 @@ private slots:
     void displayOnly();
     void visibleBlocksFirstSameResult();
     void emptySpansRemoveColours();
+    void coloursMoveWithEdits_data();
+    void coloursMoveWithEdits();
+    void onlyTheLastOfManyEditsShows();
+    void resultAfterLanguageChangeIsDropped_data();
+    void resultAfterLanguageChangeIsDropped();
 
 private:
     static const SyntaxColoring::Palette& palette() {
@@ -38,6 +46,20 @@ private:
             parts << QStringLiteral("%1+%2:%3").arg(range.start).arg(range.length).arg(kind - palette().begin());
         }
         return parts.join(' ');
+    }
+
+    // Takes about 300 ms per call, then colours the whole text: a keyword for language "a", a
+    // string for any other.
+    static std::optional<QByteArray> slowScript() {
+        return QByteArray("function aeTokens(id, grammar, text) {"
+                          "  var start = Date.now(); while (Date.now() - start < 300) {}"
+                          "  return [[0, text.length, id === 'a' ? 'keyword' : 'string']]; }");
+    }
+    static Language scripted(const QString& id) { return Language{id, id, QStringLiteral("g"), {}, {}, {}}; }
+    void useSlowScript() {
+        delete view;
+        view = new QPlainTextEdit;
+        coloring = new SyntaxColoring(view, slowScript());
     }
 
     QPlainTextEdit* view = nullptr;
@@ -124,6 +146,77 @@ void SyntaxColoringTest::emptySpansRemoveColours() {
     coloring->applyAll();
     QVERIFY(dump(view->document()->firstBlock()).isEmpty());
     QVERIFY(dump(view->document()->lastBlock()).isEmpty());
+}
+
+void SyntaxColoringTest::coloursMoveWithEdits_data() {
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::newRow("inside a span") << 5 << "XY" << QStringList{"0+3:2 4+1:1 7+2:1 10+3:3"};
+    QTest::newRow("a line break inside a span") << 5 << "\n" << QStringList{"0+3:2 4+1:1", "0+2:1 3+3:3"};
+    QTest::newRow("at a span's start") << 4 << "Z" << QStringList{"0+3:2 5+3:1 9+3:3"};
+}
+
+void SyntaxColoringTest::coloursMoveWithEdits() {
+    QFETCH(int, at);
+    QFETCH(QString, inserted);
+    QFETCH(QStringList, blocks);
+    view->setPlainText("abc def ghi");
+    coloring->apply({{{0, 3}, Token::keyword}, {{4, 3}, Token::string}, {{8, 3}, Token::number}}, palette());
+    coloring->applyAll();
+    QTextCursor cursor(view->document());
+    cursor.setPosition(at);
+    cursor.insertText(inserted);
+    coloring->applyAll();
+    QStringList shown;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+        shown << dump(block);
+    QCOMPARE(shown, blocks);
+}
+
+// Ten edits while a slow colouring runs: only the colours of the last text are ever shown.
+void SyntaxColoringTest::onlyTheLastOfManyEditsShows() {
+    useSlowScript();
+    QSignalSpy coloured(coloring, &SyntaxColoring::coloured);
+    view->setPlainText("x");
+    coloring->recolor(view->toPlainText(), scripted("a"), palette(), true);
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(30);
+        QTextCursor cursor(view->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText("y");
+        coloring->recolor(view->toPlainText(), scripted("a"), palette(), true);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!coloring->busy(), 30000);
+    QTest::qWait(100);
+    QCOMPARE(coloured.count(), 1);
+    coloring->applyAll();
+    QCOMPARE(dump(view->document()->firstBlock()), QStringLiteral("0+11:2"));
+    QCOMPARE(coloring->currentSpans(scripted("a")).value_or(QList<SyntaxSpan>()).size(), 1);
+}
+
+void SyntaxColoringTest::resultAfterLanguageChangeIsDropped_data() {
+    QTest::addColumn<Language>("changedTo");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("another language") << scripted("b") << "0+5:1";
+    QTest::newRow("plain text") << Language::plain() << "";
+}
+
+void SyntaxColoringTest::resultAfterLanguageChangeIsDropped() {
+    QFETCH(Language, changedTo);
+    QFETCH(QString, shown);
+    useSlowScript();
+    QSignalSpy coloured(coloring, &SyntaxColoring::coloured);
+    view->setPlainText("hello");
+    coloring->recolor(view->toPlainText(), scripted("a"), palette(), true);
+    QTest::qWait(50);
+    coloring->recolor(view->toPlainText(), changedTo, palette(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(!coloring->busy(), 30000);
+    QTest::qWait(500); // long enough for the first job's spans to have come, were they sent
+    QCOMPARE(coloured.count(), 1);
+    coloring->applyAll();
+    QCOMPARE(dump(view->document()->firstBlock()), shown);
+    QVERIFY(!coloring->currentSpans(scripted("a")));
 }
 
 QTEST_MAIN(SyntaxColoringTest)

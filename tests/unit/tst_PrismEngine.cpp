@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 #include "syntax/PrismEngine.h"
+#include "LogCapture.h"
 #include "SpanDump.h"
 
 #include <QtTest>
@@ -8,17 +9,6 @@ namespace {
 Language language(const QString& grammar) {
     return Language{QStringLiteral("lang-id"), QStringLiteral("Lang"), grammar, {}, {}, {}};
 }
-
-// Captures log lines for the lifetime of one test.
-class LogCapture {
-public:
-    LogCapture() { previous_ = Log::setSink([this](const QString& line) { lines.append(line); }); }
-    ~LogCapture() { Log::setSink(previous_); }
-    QStringList lines;
-
-private:
-    Log::Sink previous_;
-};
 } // namespace
 
 class TestPrismEngine : public QObject {

@@ -81,6 +81,30 @@ private slots:
         QVERIFY(list->bookmarks()[1].application("gedit") && !list->bookmarks()[1].application("Kelpad"));
     }
 
+    // Another program may have written any count; adding to the largest would overflow.
+    void largestUseCountStays() {
+        std::optional<XbelFile> list = XbelFile::parse(
+            "<xbel xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\">"
+            "<bookmark href=\"file:///work/a.txt\"><info><metadata><bookmark:applications>"
+            "<bookmark:application name=\"Kelpad\" exec=\"kelpad %u\" count=\"2147483647\"/>"
+            "</bookmark:applications></metadata></info></bookmark></xbel>");
+        QVERIFY(list);
+        list->use("/work/a.txt", "text/plain", "Kelpad", "kelpad %u", base);
+        QCOMPARE(list->bookmarks()[0].application("Kelpad")->count, 2147483647);
+        QCOMPARE(list->bookmarks()[0].application("Kelpad")->modified, base);
+    }
+
+    // A new bookmark declares its own prefixes when the root binds only one namespace; its
+    // application record must use them too, not the root's prefix that they may shadow.
+    void newBookmarkUnderForeignPrefixes() {
+        std::optional<XbelFile> list =
+            XbelFile::parse("<xbel xmlns:mime=\"http://www.freedesktop.org/standards/desktop-bookmarks\"></xbel>");
+        QVERIFY(list);
+        list->use("/work/a.txt", "text/plain", "Kelpad", "kelpad %u", base);
+        QCOMPARE(list->find("/work/a.txt"), 0);
+        QVERIFY2(list->bookmarks()[0].application("Kelpad"), qPrintable(list->text()));
+    }
+
     void damagedListIsKeptAside() {
         const QByteArray damaged = "<?xml version=\"1.0\"?>\n<xbel><bookmark href=\"file:///x\">";
         QFile out(file);
