@@ -154,6 +154,8 @@ private:
     void textDidChange();
     void textViewDidChangeSelection();
     void highlightBraces();
+    // Asks whether an existing file that is not this document's may be replaced.
+    bool confirmReplace(const QString& location);
     bool writeFile(const QString& path, const QByteArray& bytes);
     void alert(const QString& message, const QString& informative);
 
