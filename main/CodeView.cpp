@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 constexpr int completionDelayMs = 300;
@@ -222,4 +224,11 @@ void CodeView::changeEvent(QEvent* event) {
         QResizeEvent sameSize(viewport()->size(), viewport()->size());
         QPlainTextEdit::resizeEvent(&sameSize);
     }
+}
+
+bool CodeView::canInsertFromMimeData(const QMimeData* source) const {
+    const QList<QUrl> urls = source->urls();
+    if (std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); }))
+        return false;
+    return QPlainTextEdit::canInsertFromMimeData(source);
 }

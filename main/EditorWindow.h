@@ -168,6 +168,8 @@ private:
     // Takes in what is on disk as one undoable edit; it becomes the saved text and bytes.
     void reloadFromDisk();
     void keepMine();
+    // Asks whether an existing file that is not this document's may be replaced.
+    bool confirmReplace(const QString& location);
     bool writeFile(const QString& path, const QByteArray& bytes);
     void alert(const QString& message, const QString& informative);
 
