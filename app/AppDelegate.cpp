@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileOpenEvent>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -22,7 +24,20 @@ namespace {
 const QString windowFrameKey = QStringLiteral("windowFrame");
 } // namespace
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent) { DocumentRegistry::setShared(this); }
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+    DocumentRegistry::setShared(this);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FileOpen && watched == QCoreApplication::instance()) {
+        if (const QString path = static_cast<QFileOpenEvent*>(event)->file(); !path.isEmpty())
+            open(path);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 AppDelegate::~AppDelegate() {
     if (DocumentRegistry::shared() == this)
@@ -193,6 +208,10 @@ void AppDelegate::applicationShouldHandleReopen() {
 }
 
 bool AppDelegate::applicationShouldTerminate() {
+    // A second Quit while the first is still asking would ask every question again.
+    if (terminating_)
+        return false;
+    const QScopedValueRollback<bool> asking(terminating_, true);
     const QList<QPointer<EditorWindow>> asked(documents_.begin(), documents_.end());
     for (const QPointer<EditorWindow>& document : asked) {
         if (!document || !documents_.contains(document.data()) || !document->dirty())
@@ -208,8 +227,12 @@ bool AppDelegate::applicationShouldTerminate() {
 }
 
 void AppDelegate::terminate() {
+    // Every document has answered. quit() would close each window once more, and each window
+    // would then ask again about the changes the user just chose not to save; exit() only ends
+    // the event loop, so nothing is asked twice and no closing window overwrites the frame
+    // stored above.
     if (applicationShouldTerminate())
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 QStringList AppDelegate::fileArguments(const QStringList& arguments) {

@@ -62,7 +62,7 @@ public:
     // Asks every modified document, in registry order, whether to save; the first refusal
     // cancels (false). Otherwise stores the current frame's rectangle and gives true.
     bool applicationShouldTerminate();
-    // Quit: when every document agreed, ends the event loop.
+    // Quit: when every document agreed, ends the event loop without closing the windows again.
     void terminate();
 
     // With no window left, quit (as a desktop application on Linux does) unless switched off.
@@ -137,6 +137,10 @@ public:
     // The preference key the colour panel is editing; none while panel changes are to be ignored.
     std::optional<QString> syntaxColorKey;
 
+protected:
+    // Files handed to the application (dropped on a frame) open as Open… opens them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void bringToFront(EditorWindow* document);
     // Opens the shared colour panel on the colour, its picks going to changeSyntaxColor.
@@ -149,5 +153,6 @@ private:
     QPointer<EditorWindow> initialBlank_;
     qint64 untitledCount_ = 0;
     bool quitsAfterLastWindowClosed_ = true;
+    bool terminating_ = false;
     std::unique_ptr<MainMenu> mainMenu_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuTable.h"
+#include "app/Mnemonics.h"
 #include "app/StandardCommands.h"
 #include "platform/widgets/WindowFrame.h"
 
@@ -11,16 +12,20 @@
 namespace {
 const char* targetProperty = "menuTarget";
 
+// As a menu item's text: a file name's "&" is literal.
 QString windowTitle(const WindowFrame* frame) {
     QString title = frame->windowTitle();
     title.remove(QStringLiteral("[*]"));
-    return title;
+    return title.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 } // namespace
 
 MainMenu::MainMenu(AppDelegate* app) : app_(app) {
     for (const QString& title : MenuTable::menus())
         build(title);
+    const QStringList titles = Mnemonics::assign(MenuTable::menus());
+    for (size_t i = 0; i < menus_.size(); ++i)
+        menus_[i]->setTitle(titles[qsizetype(i)]);
     WindowFrame::setMainMenu(menus());
 }
 
@@ -35,7 +40,7 @@ QList<QMenu*> MainMenu::menus() const {
 
 QMenu* MainMenu::menu(const QString& title) const {
     for (const auto& menu : menus_)
-        if (menu->title() == title)
+        if (Mnemonics::plain(menu->title()) == title)
             return menu.get();
     return nullptr;
 }
@@ -49,6 +54,8 @@ void MainMenu::build(const QString& title) {
     if (title == QLatin1String("Syntax")) {
         app_->syntaxMenu = menu;
         app_->rebuildSyntaxMenu();
+        // Its items are made anew whenever the languages change; they are marked as it opens.
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { markMnemonics(menu); });
         return;
     }
     for (const MenuRow& row : MenuTable::rows(title)) {
@@ -60,7 +67,10 @@ void MainMenu::build(const QString& title) {
             QMenu* submenu = menu->addMenu(row.title);
             if (row.title == QLatin1String("Open Recent")) {
                 openRecent_ = submenu;
-                connect(submenu, &QMenu::aboutToShow, this, [this, submenu] { app_->menuNeedsUpdate(submenu); });
+                connect(submenu, &QMenu::aboutToShow, this, [this, submenu] {
+                    app_->menuNeedsUpdate(submenu);
+                    markMnemonics(submenu);
+                });
             }
             continue;
         }
@@ -84,6 +94,26 @@ void MainMenu::build(const QString& title) {
     }
     if (title == QLatin1String("Window"))
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { listWindows(menu); });
+    markMnemonics(menu);
+    // Last, after every other step that makes or renames items as the menu opens.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { markMnemonics(menu); });
+}
+
+void MainMenu::markMnemonics(QMenu* menu) {
+    QList<QAction*> items;
+    QStringList titles;
+    for (QAction* item : menu->actions()) {
+        if (item->isSeparator() || item->text().isEmpty())
+            continue;
+        items.append(item);
+        titles.append(Mnemonics::plain(item->text()));
+        if (QMenu* submenu = item->menu())
+            markMnemonics(submenu);
+    }
+    const QStringList marked = Mnemonics::assign(titles);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i]->text() != marked[i])
+            items[i]->setText(marked[i]);
 }
 
 void MainMenu::watch(QMenu* menu) {
@@ -111,7 +141,7 @@ void MainMenu::validate(QMenu* menu) {
             item->setEnabled(app_->validateMenuItem(item));
             continue;
         }
-        item->setEnabled(StandardCommands::enabled(action));
+        item->setEnabled(StandardCommands::enabled(action, *app_));
         if (action == QLatin1String("toggleFullScreen"))
             item->setText(StandardCommands::keyWindowIsFullScreen() ? QStringLiteral("Exit Full Screen")
                                                                      : QStringLiteral("Enter Full Screen"));

@@ -37,6 +37,8 @@ private:
     void menuAboutToHide(QMenu* menu);
     void enableAll(QMenu* menu);
     void listWindows(QMenu* menu);
+    // Gives the items of the menu and of its submenus mnemonics, none shared within one menu.
+    void markMnemonics(QMenu* menu);
 
     AppDelegate* app_;
     std::vector<std::unique_ptr<QMenu>> menus_;

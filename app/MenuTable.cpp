@@ -25,8 +25,7 @@ const QStringList& MenuTable::menus() {
 const QList<MenuRow>& MenuTable::rows() {
     static const QList<MenuRow> table{
         row("Kelpad", "About Kelpad", "about"),
-        separator("Kelpad"),
-        row("Kelpad", "Services"),
+        // No Services submenu: Linux desktops have no services to list in it.
         separator("Kelpad"),
         row("Kelpad", "Hide Kelpad", "hide", "Ctrl+H", platform),
         row("Kelpad", "Hide Others", "hideOtherApplications", "Ctrl+Alt+H", platform),

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/Mnemonics.h"
 #include "appearance/EditorTheme.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
@@ -62,7 +63,7 @@ bool AppDelegate::validateMenuItem(QAction* item) const {
 }
 
 void AppDelegate::menuNeedsUpdate(QMenu* menu) {
-    if (menu->title() != QLatin1String("Open Recent"))
+    if (Mnemonics::plain(menu->title()) != QLatin1String("Open Recent"))
         return;
     menu->clear();
     const QStringList paths = RecentDocuments().paths();

@@ -1,6 +1,8 @@
 #include "app/StandardCommands.h"
 
 #include "app/AppDelegate.h"
+#include "main/CodeView.h"
+#include "main/EditorWindow.h"
 #include "platform/widgets/WindowFrame.h"
 
 #include <QApplication>
@@ -17,16 +19,22 @@ bool isEditingAction(const QString& action) {
     return actions.contains(action);
 }
 
-// The focused widget that takes editing commands; an editable combo box hands them to its field.
-QWidget* editingTarget() {
-    QWidget* focus = QApplication::focusWidget();
-    if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
-        return combo->lineEdit();
-    return focus;
-}
-
 bool respondsTo(const QWidget* widget, const QString& action) {
     return widget && widget->metaObject()->indexOfSlot((action + QStringLiteral("()")).toLatin1()) >= 0;
+}
+
+// The focused widget when it takes the command (an editable combo box hands it to its field).
+// A button or check box keeps the focus after a click (Replace All, Match case), and the command
+// is then meant for the document: it goes to the current document's text view, while shown.
+QWidget* editingTarget(const QString& action, const AppDelegate& app) {
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
+        focus = combo->lineEdit();
+    if (respondsTo(focus, action))
+        return focus;
+    if (const EditorWindow* document = app.current(); document && document->editor && document->editor->isVisible())
+        return document->editor;
+    return focus;
 }
 
 bool readOnly(const QWidget* widget) {
@@ -39,8 +47,8 @@ bool readOnly(const QWidget* widget) {
     return false;
 }
 
-bool editingEnabled(const QString& action) {
-    QWidget* target = editingTarget();
+bool editingEnabled(const QString& action, const AppDelegate& app) {
+    QWidget* target = editingTarget(action, app);
     if (!respondsTo(target, action))
         return false;
     const bool changes = action != QLatin1String("copy") && action != QLatin1String("selectAll");
@@ -84,8 +92,8 @@ void setMinimized(bool minimized) {
 
 void StandardCommands::perform(const QString& action, AppDelegate& app) {
     if (isEditingAction(action)) {
-        if (editingEnabled(action))
-            QMetaObject::invokeMethod(editingTarget(), action.toLatin1().constData());
+        if (editingEnabled(action, app))
+            QMetaObject::invokeMethod(editingTarget(action, app), action.toLatin1().constData());
         return;
     }
     if (action == QLatin1String("terminate"))
@@ -115,9 +123,9 @@ void StandardCommands::perform(const QString& action, AppDelegate& app) {
         frame->moveTabToNewWindow();
 }
 
-bool StandardCommands::enabled(const QString& action) {
+bool StandardCommands::enabled(const QString& action, const AppDelegate& app) {
     if (isEditingAction(action))
-        return editingEnabled(action);
+        return editingEnabled(action, app);
     // Desktops on Linux have no notion of hiding other applications.
     if (action == QLatin1String("hideOtherApplications"))
         return false;

@@ -131,8 +131,8 @@ void checkProjection(const QString& text, const QList<FoldRegion>& regions) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
-    Language language;
-    language.id = QString::fromLatin1(input.PickValueInArray(languageIds));
+    // The catalogue's own records, so the traits that choose outline and fold rules come along.
+    const Language language = Language::byID(QString::fromLatin1(input.PickValueInArray(languageIds)));
     const bool utf16 = input.ConsumeBool();
     struct RawSpan {
         quint16 location, length;

@@ -50,7 +50,9 @@ void checkUse(XbelFile file, const QString& path) {
     qsizetype holders = 0;
     for (const XbelFile::Bookmark& b : reread->bookmarks())
         holders += QUrl(b.href).isLocalFile() && QUrl(b.href).toLocalFile() == path;
-    if (holders != 1)
+    // Forgetting takes Kelpad's first record; a hand-made list may hold several.
+    const QList<XbelFile::Application>& records = reread->bookmarks()[index].applications;
+    if (holders != 1 || std::count_if(records.begin(), records.end(), [](const auto& a) { return a.name == app; }) != 1)
         return;
 
     XbelFile forgotten = *reread;
@@ -74,7 +76,8 @@ bool hasNonXmlCharacter(const QString& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::optional<XbelFile> file = XbelFile::parse(text);
-    if (!file || hasNonXmlCharacter(text))
+    // Bytes that are not UTF-8 make the list damaged before it is parsed; it is never edited.
+    if (!file || hasNonXmlCharacter(text) || text.toUtf8() != fuzzBytes(data, size))
         return 0;
     FUZZ_CHECK(file->text() == text);
     checkOffsets(*file);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 constexpr int completionDelayMs = 300;
@@ -174,6 +176,16 @@ bool CodeView::showCompletions(qsizetype longerThan) {
     completionRange_ = partial;
     completionModel_->setStringList(candidates);
     QAbstractItemView* popup = completer_->popup();
+    // The list is part of the text: the editor's font at its zoom, the theme's colours, and a
+    // line around it halfway between text and background so it stands apart from the text.
+    popup->setFont(font());
+    QPalette colors = palette();
+    const QColor text = colors.color(QPalette::Text), background = colors.color(QPalette::Base);
+    colors.setColor(QPalette::WindowText, QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                                                 (text.blue() + background.blue()) / 2));
+    popup->setPalette(colors);
+    popup->setFrameShape(QFrame::Box);
+    popup->setFrameShadow(QFrame::Plain);
     QRect place = cursorRect().translated(viewport()->geometry().topLeft());
     place.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width() + 8);
     completer_->complete(place);
@@ -201,4 +213,22 @@ void CodeView::resizeEvent(QResizeEvent* event) {
         return;
     }
     QPlainTextEdit::resizeEvent(event);
+}
+
+// A new font changes the line height but not the number of lines, so QPlainTextEdit leaves the
+// scroll range as it was until the next resize: scrolling to the caret right after a zoom would
+// be cut short by the old range. The resize handler with the width unchanged brings it up to date.
+void CodeView::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        QResizeEvent sameSize(viewport()->size(), viewport()->size());
+        QPlainTextEdit::resizeEvent(&sameSize);
+    }
+}
+
+bool CodeView::canInsertFromMimeData(const QMimeData* source) const {
+    const QList<QUrl> urls = source->urls();
+    if (std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); }))
+        return false;
+    return QPlainTextEdit::canInsertFromMimeData(source);
 }

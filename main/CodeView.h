@@ -47,6 +47,9 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Dropped files are not text to insert: the drop passes on to the window, which opens them.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
 
 private:
     friend class LineRuler;

@@ -4,12 +4,15 @@
 #include "main/BracketMatch.h"
 #include "text/CanonicalText.h"
 #include "main/CodeView.h"
+#include "main/DiskWatch.h"
 #include "main/DocumentRegistry.h"
 #include "main/ElidedLabel.h"
 #include "main/LineRuler.h"
+#include "main/ReloadBar.h"
 #include "main/StatusText.h"
 #include "main/SyntaxColoring.h"
 #include "platform/widgets/WindowFrame.h"
+#include "syntax/Graphemes.h"
 
 
 #include <QEvent>
@@ -71,6 +74,8 @@ EditorWindow::EditorWindow(std::optional<QString> url, TextFile file, std::optio
     coloring_ = new SyntaxColoring(editor);
     connect(coloring_, &SyntaxColoring::coloured, this, &EditorWindow::recolored);
     coloring_->prepare(language_);
+    diskWatch_ = new DiskWatch(this);
+    connect(diskWatch_, &DiskWatch::touched, this, [this] { checkDisk(false); });
     buildInterface();
 
     // Font, palette and wrap go in before the text: each of them makes Qt lay out every block
@@ -193,7 +198,7 @@ void EditorWindow::updateStatus(const std::optional<QString>& message) {
         const qsizetype end = std::min<qsizetype>(cursor.selectionEnd(), text().size());
         const LineIndex& index = gutter->index();
         const qsizetype row = index.line(start);
-        const qsizetype selected = end > start ? StatusText::perceivedLength(QStringView(text()).sliced(start, end - start)) : 0;
+        const qsizetype selected = end > start ? Graphemes::count(QStringView(text()).sliced(start, end - start)) : 0;
         line = StatusText::position(row, StatusText::column(start, index.starts.value(row)), selected,
                                     language_.name, file.newline);
     }
@@ -204,6 +209,11 @@ void EditorWindow::updateStatus(const std::optional<QString>& message) {
     if (page_->windowTitle() != title)
         page_->setWindowTitle(title);
     page_->setWindowFilePath(url.value_or(QString()));
+    // The file followed for changes on disk is the represented file; a new one starts afresh.
+    if (diskWatch_->path() != url.value_or(QString())) {
+        diskWatch_->follow(url);
+        reloadBar_->hide();
+    }
     page_->setWindowModified(dirty());
 }
 
@@ -265,6 +275,9 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
             windowWillClose();
         } else if (event->type() == QEvent::Resize) {
             windowDidResize();
+        } else if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
+            // Activating a window or switching to its tab looks at the disk again.
+            checkDisk(true);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -17,12 +17,14 @@
 #include <optional>
 
 class CodeView;
+class DiskWatch;
 class ElidedLabel;
 class LineRuler;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
+class ReloadBar;
 struct SearchPattern;
 class QWidget;
 class SyntaxColoring;
@@ -117,6 +119,8 @@ public:
     static constexpr qsizetype colorLimit = 2'000'000;
     // Re-colouring waits this long after the last edit.
     static constexpr int recolorDelayMs = 120;
+    // The find field searches this long after the last keystroke typed into it.
+    static constexpr int typingPauseMs = 300;
 
 signals:
     // After every re-colouring, once the colours of the whole text are in.
@@ -148,12 +152,24 @@ private:
     // The query compiled from the find panel; none (after showing the panel or the error) when
     // the query is empty or not a valid expression.
     std::optional<SearchPattern> pattern();
-    void find(bool forward);
-    // Selects the range, scrolls it into view and gives the text view the focus.
+    // `typing`: the search after a pause in typing into the find field, which keeps the match
+    // under the selection while it still matches and leaves the keyboard focus where it is.
+    void find(bool forward, bool typing = false);
+    // Selects the range and scrolls it into view.
+    void select(TextRange range);
+    // select(), and gives the text view the focus.
     void reveal(TextRange range);
     void textDidChange();
     void textViewDidChangeSelection();
     void highlightBraces();
+    // Compares the file on disk with savedBytes and shows or hides the reload bar; `quick`
+    // trusts an unchanged size and modification time.
+    void checkDisk(bool quick);
+    // Takes in what is on disk as one undoable edit; it becomes the saved text and bytes.
+    void reloadFromDisk();
+    void keepMine();
+    // Asks whether an existing file that is not this document's may be replaced.
+    bool confirmReplace(const QString& location);
     bool writeFile(const QString& path, const QByteArray& bytes);
     void alert(const QString& message, const QString& informative);
 
@@ -161,6 +177,9 @@ private:
     QWidget* findHost_ = nullptr;
     Language language_;
     QTimer* highlightWork_ = nullptr;
+    QTimer* typingSearch_ = nullptr;
+    ReloadBar* reloadBar_ = nullptr;
+    DiskWatch* diskWatch_ = nullptr;
     SyntaxColoring* coloring_ = nullptr;
 
     // Set while construction applies the preferences to the still empty text view.

@@ -23,7 +23,8 @@ std::optional<double> storedFontSize() {
     return std::nullopt;
 }
 
-// Window and control colours for the dark appearance; the light one is the application's own.
+// The text view's window and control colours (its scroll bars) for the dark appearance; the
+// light one is the application's own. The panels around the text keep the application's palette.
 QPalette appearance(bool dark) {
     QPalette palette = QApplication::palette();
     if (!dark)
@@ -71,7 +72,6 @@ void EditorWindow::applyPreferences() {
         palette.setColor(QPalette::Highlight, *colors.selectionBackground);
     if (colors.selectionText)
         palette.setColor(QPalette::HighlightedText, *colors.selectionText);
-    page_->setPalette(appearance(isDark));
     editor->setPalette(palette);
     editor->viewport()->setPalette(palette);
 
@@ -100,11 +100,18 @@ void EditorWindow::zoom(double change) {
 
 void EditorWindow::applyFont() {
     const QFont font = editorFont();
+    // The view keeps its first visible line when the line height changes, which pushes a caret
+    // near the bottom out of sight on zooming in; a caret that was in view stays in view.
+    const bool caretShown = editor->viewport()->rect().intersects(editor->cursorRect());
     editor->setFont(font);
     editor->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QStringLiteral("    ")));
     gutter->setThickness(LineRuler::thicknessFor(gutter->index().lineCount(), fontSize));
     gutter->update();
     recolor();
+    // Last: the tab stops and colours lay the text out again, which can bring the horizontal
+    // scroll bar and shorten the view.
+    if (caretShown)
+        editor->ensureCursorVisible();
 }
 
 void EditorWindow::windowDidResize() { gutter->update(); }

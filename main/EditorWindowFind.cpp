@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace {
 TextRange selectionOf(const QTextCursor& cursor) {
@@ -34,6 +35,7 @@ void EditorWindow::showSearch() {
 }
 
 void EditorWindow::hideSearch() {
+    typingSearch_->stop();
     searchPanel->hide();
     editor->setFocus();
 }
@@ -60,22 +62,30 @@ std::optional<SearchPattern> EditorWindow::pattern() {
     return std::move(made.value());
 }
 
-void EditorWindow::reveal(TextRange range) {
+void EditorWindow::select(TextRange range) {
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(int(range.location));
     cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
     editor->setTextCursor(cursor);
     editor->ensureCursorVisible();
+}
+
+void EditorWindow::reveal(TextRange range) {
+    select(range);
     editor->setFocus();
 }
 
 // Every find searches the whole text afresh; nothing is kept between finds but the key and range.
-void EditorWindow::find(bool forward) {
+void EditorWindow::find(bool forward, bool typing) {
+    typingSearch_->stop();
     unfold();
+    // Emptying the field while typing leaves everything as it is; the panel is already open.
+    if (typing && query->text().isEmpty())
+        return;
     const std::optional<SearchPattern> compiled = pattern();
     if (!compiled)
         return;
-    const TextRange selection = selectionOf(editor->textCursor());
+    TextRange selection = selectionOf(editor->textCursor());
     const QString key = SearchStep::key(query->text(), caseBox->isChecked(), regexBox->isChecked());
     const Result<QList<Regex::Match>> searched = compiled->matches(text());
     if (!searched) {
@@ -84,17 +94,26 @@ void EditorWindow::find(bool forward) {
         return;
     }
     const QList<Regex::Match>& matches = searched.value();
-    const bool repeated = key == lastSearchKey && lastSearchRange == selection;
+    const bool repeated = !typing && key == lastSearchKey && lastSearchRange == selection;
+    // While the query is typed, a match that starts where the selection starts is the one wanted:
+    // typing on extends the match found so far instead of jumping past it.
+    if (typing)
+        selection.length = 0;
     const qsizetype found = SearchStep::found(matches, selection, forward, repeated);
     if (found < 0) {
         updateStatus(QStringLiteral("No match found"));
-        QApplication::beep();
+        // Half a word often matches nothing yet; only a deliberate search beeps.
+        if (!typing)
+            QApplication::beep();
         return;
     }
     const TextRange range = matches[found].range();
     lastSearchKey = key;
     lastSearchRange = range;
-    reveal(range);
+    if (typing)
+        select(range);
+    else
+        reveal(range);
     // The same range found again leaves the selection as it was; an earlier message must still go.
     updateStatus();
 }

@@ -2,6 +2,7 @@
 
 #include "main/CodeView.h"
 #include "main/ElidedLabel.h"
+#include "main/ReloadBar.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 QPushButton* button(const QString& title, QWidget* parent) {
@@ -26,12 +28,17 @@ QBoxLayout* row() {
 }
 } // namespace
 
-// From top to bottom: the editor area (text view with its gutter, or the folded preview in its
+// From top to bottom: the reload bar (hidden until the file changes on disk), the editor area (text view with its gutter, or the folded preview in its
 // place), the find panel (no height while hidden), a one-pixel separator, the 28-pixel status line.
 void EditorWindow::buildInterface() {
     auto* root = new QVBoxLayout(page_);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
+
+    reloadBar_ = new ReloadBar(page_);
+    connect(reloadBar_, &ReloadBar::reloadClicked, this, &EditorWindow::reloadFromDisk);
+    connect(reloadBar_, &ReloadBar::keepClicked, this, &EditorWindow::keepMine);
+    root->addWidget(reloadBar_);
 
     editorArea = new QWidget(page_);
     auto* area = new QGridLayout(editorArea);
@@ -73,6 +80,12 @@ void EditorWindow::buildInterface() {
     query = new QLineEdit(searchPanel);
     query->setPlaceholderText(QStringLiteral("Find"));
     connect(query, &QLineEdit::returnPressed, this, &EditorWindow::findNext);
+    typingSearch_ = new QTimer(this);
+    typingSearch_->setSingleShot(true);
+    typingSearch_->setInterval(typingPauseMs);
+    connect(typingSearch_, &QTimer::timeout, this, [this] { find(true, true); });
+    // Only what the user types starts it; filling the field from the selection does not.
+    connect(query, &QLineEdit::textEdited, typingSearch_, qOverload<>(&QTimer::start));
     caseBox = new QCheckBox(QStringLiteral("Match case"), searchPanel);
     regexBox = new QCheckBox(QStringLiteral("Regex"), searchPanel);
     QBoxLayout* first = row();
@@ -121,7 +134,7 @@ void EditorWindow::buildInterface() {
     small.setPointSizeF(11);
     small.setWeight(QFont::Normal);
     status->setFont(small);
-    status->setForegroundRole(QPalette::PlaceholderText);
+    status->setSecondary(true);
     status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     line->addWidget(status);
     root->addWidget(statusBar);

@@ -7,7 +7,9 @@
 #include "platform/RecentDocuments.h"
 #include "platform/RectText.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/WindowFrame.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -39,6 +41,11 @@ bool EditorWindow::save(bool as) {
                 return false;
             }
         }
+        // The save panel leaves this question to us, so that a file another tab holds is refused
+        // before the user is asked whether to replace it. The document's own file is not asked
+        // about: saving over it is the point, and the outside-change check below guards it.
+        if (QFileInfo::exists(location) && !confirmReplace(location))
+            return false;
     }
 
     if (url && *url == location && savedBytes) {
@@ -71,6 +78,19 @@ bool EditorWindow::save(bool as) {
     RecentDocuments().add(location);
     updateStatus();
     return true;
+}
+
+bool EditorWindow::confirmReplace(const QString& location) {
+    const QFileInfo target(location);
+    Dialogs::Alert question;
+    question.message = QStringLiteral("“%1” already exists. Do you want to replace it?").arg(target.fileName());
+    question.informative = QStringLiteral("A file with the same name already exists in “%1”. Replacing it will "
+                                          "overwrite its current contents.")
+                               .arg(target.dir().dirName());
+    // Cancel first, so that Return keeps the file.
+    question.buttons = {QStringLiteral("Cancel"), QStringLiteral("Replace")};
+    question.style = Dialogs::AlertStyle::warning;
+    return Dialogs::shared().runAlert(question, page_) == 1;
 }
 
 bool EditorWindow::writeFile(const QString& path, const QByteArray& bytes) {
@@ -110,7 +130,14 @@ bool EditorWindow::confirmClose() {
     }
 }
 
-bool EditorWindow::windowShouldClose() { return confirmClose(); }
+bool EditorWindow::windowShouldClose() {
+    // A window closing with several tabs asks about each modified one; the user must see the
+    // document the question is about, not whichever tab happened to be shown.
+    if (dirty())
+        if (WindowFrame* frame = WindowFrame::of(page_))
+            frame->bringToFront(page_);
+    return confirmClose();
+}
 
 void EditorWindow::windowWillClose() {
     if (page_) {

@@ -11,7 +11,13 @@ public:
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
+    // Text in the subdued colour of secondary information (still readable on the window colour),
+    // worked out from the palette at each paint, so it follows palette changes.
+    void setSecondary(bool secondary);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool secondary_ = false;
 };

@@ -1,7 +1,5 @@
 #include "main/StatusText.h"
 
-#include <QTextBoundaryFinder>
-
 namespace {
 const QString bullet = QStringLiteral("   \u2022   ");
 }
@@ -26,27 +24,4 @@ QString StatusText::newlineName(const QString& newline) {
     if (newline == QLatin1String("\r"))
         return QStringLiteral("CR");
     return QStringLiteral("LF");
-}
-
-qsizetype StatusText::perceivedLength(QStringView text) {
-    // Below U+0300 every character starts its own cluster except LF after CR, so a selection of
-    // such text is counted without the segmentation tables.
-    qsizetype crlf = 0;
-    bool simple = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (unit >= 0x300) {
-            simple = false;
-            break;
-        }
-        if (unit == u'\n' && i > 0 && text[i - 1] == u'\r')
-            ++crlf;
-    }
-    if (simple)
-        return text.size() - crlf;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
 }

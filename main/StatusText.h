@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 
 // The one-line status text of a document window.
 namespace StatusText {
@@ -15,7 +14,4 @@ QString folded(qsizetype regions, const QString& languageName);
 qsizetype column(qsizetype caret, qsizetype lineStart);
 // "CRLF", "CR" or "LF" (anything else).
 QString newlineName(const QString& newline);
-// User-perceived characters (grapheme clusters); linear, with no segmentation for text that
-// cannot hold a multi-unit cluster.
-qsizetype perceivedLength(QStringView text);
 } // namespace StatusText

@@ -1,10 +1,10 @@
 #include "text/EditingRules.h"
 
 #include "platform/Regex.h"
+#include "syntax/Graphemes.h"
 #include "text/LineIndex.h"
 
 #include <QSet>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace {
@@ -138,8 +138,7 @@ QStringList EditingRules::completionsAt(const QString& text, qsizetype caret, co
 bool EditingRules::isWordKey(const QString& typed) {
     if (typed.isEmpty())
         return false;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, typed);
-    if (graphemes.toNextBoundary() != typed.size())
+    if (Graphemes::count(typed, 1) != 1)
         return false;
     const QList<uint> scalars = typed.toUcs4();
     return std::all_of(scalars.begin(), scalars.end(), [](uint c) { return isWordScalar(c); });

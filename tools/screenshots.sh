@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real editor under a private X server:
 #   tools/screenshots.sh [OUTPUT_DIR]      (default docs/screenshots)
-# Writes light.png, dark.png, folded.png and find.png. KELPAD names the editor binary (default
-# build/kelpad). Every run uses its own throw-away settings, data and runtime folders, so it never
-# reads or changes the user's preferences and never hands files to a Kelpad that is already running.
+# Writes light.png, dark.png, folded.png, find.png, and panels-light.png and panels-dark.png (the
+# find panel, the folded preview and the reload bar open at once, in a light and a dark theme).
+# KELPAD names the editor binary (default build/kelpad). Every run uses its own throw-away settings,
+# data and runtime folders, so it never reads or changes the user's preferences and never hands
+# files to a Kelpad that is already running.
 # Needs xvfb-run (or Xvfb), xauth, xdotool and imagemagick (scripts/install-deps installs them).
 set -euo pipefail
 
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
 }
 EOF
 
+cp "$sample" "$scratch/original.cpp"
+
 # The preference file in the editor's own typed-entry format.
 write_preferences() { # THEME DARK
   cat >"$XDG_CONFIG_HOME/kelpad/preferences.json" <<EOF
@@ -127,6 +131,15 @@ keys() {
   sleep 0.5
 }
 
+# With the find panel open: the folded preview, then another program changes the file on disk.
+shoot_panels() { # NAME
+  keys ctrl+alt+shift+bracketleft
+  printf '// changed by another program\n' >>"$sample"
+  sleep 1
+  shoot "$1"
+  cp "$scratch/original.cpp" "$sample"
+}
+
 write_preferences Classic false
 start_editor
 shoot light
@@ -138,14 +151,19 @@ keys ctrl+f
 xdotool type --delay 40 "word"
 keys Return
 shoot find
+shoot_panels panels-light
 stop_editor
 
 write_preferences Midnight false
 start_editor
 shoot dark
+keys ctrl+f
+xdotool type --delay 40 "word"
+keys Return
+shoot_panels panels-dark
 stop_editor
 
 status=0
 for pid in "${converting[@]}"; do wait "$pid" || status=1; done
 [ "$status" -eq 0 ] || { echo "screenshots: converting an image failed" >&2; exit 1; }
-ls -l "$out"/{light,dark,folded,find}.png
+ls -l "$out"/{light,dark,folded,find,panels-light,panels-dark}.png

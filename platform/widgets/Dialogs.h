@@ -30,7 +30,8 @@ public:
         QString nameField;
         QString directory; // empty: left unset
     };
-    // The chosen path, or none when cancelled.
+    // The chosen path, or none when cancelled. The panel never asks whether an existing file may
+    // be replaced: that question is the caller's.
     virtual std::optional<QString> runSavePanel(const SavePanel& panel, QWidget* parent) = 0;
 
     struct OpenPanel {

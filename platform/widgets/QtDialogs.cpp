@@ -71,6 +71,8 @@ std::optional<QString> QtDialogs::runSavePanel(const SavePanel& panel, QWidget* 
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The caller asks about replacing a file itself, after checks that come before that question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!panel.directory.isEmpty())
         dialog.setDirectory(panel.directory);
     dialog.selectFile(panel.nameField);

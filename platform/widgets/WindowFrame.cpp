@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileOpenEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 // The frames in activation order, most recent first: the "main window" when none is active.
@@ -44,9 +48,40 @@ QString titleWithMark(const QString& title, bool modified) {
     }
 }
 
+// Tabs shrink, eliding their titles in the middle, only down to a width that still reads; past
+// that the bar scrolls (Qt's own minimum leaves a bare "…").
+class PageTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize minimumTabSizeHint(int index) const override {
+        QSize minimum = QTabBar::minimumTabSizeHint(index);
+        const int readable = minimum.width() + fontMetrics().averageCharWidth() * readableCharacters;
+        minimum.setWidth(std::min(readable, tabSizeHint(index).width()));
+        return minimum;
+    }
+
+private:
+    static constexpr int readableCharacters = 15;
+};
+
+// The local files among dropped data, in order.
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files.append(url.toLocalFile());
+    return files;
+}
+
 class PageTabs : public QTabWidget {
 public:
-    using QTabWidget::QTabWidget;
+    explicit PageTabs(QWidget* parent) : QTabWidget(parent) {
+        setTabBar(new PageTabBar(this));
+        tabBar()->setUsesScrollButtons(true);
+    }
     std::function<void()> onRemoved;
 
 protected:
@@ -80,6 +115,9 @@ WindowFrame::WindowFrame(QWidget* parent) : QMainWindow(parent) {
             menuBar()->addMenu(menu);
     recency().append(this);
     refreshTitle();
+    setAcceptDrops(true);
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, &WindowFrame::openFirstMenu);
 }
 
 WindowFrame::~WindowFrame() { recency().removeAll(this); }
@@ -254,7 +292,9 @@ void WindowFrame::refreshTab(QWidget* page) {
     QString text = titleWithMark(page->windowTitle(), page->isWindowModified());
     // A tab title treats "&" as a mnemonic marker; file names need it literally.
     tabs_->setTabText(index, text.replace(QLatin1Char('&'), QStringLiteral("&&")));
-    tabs_->setTabToolTip(index, page->windowFilePath());
+    // The whole path, or the whole name of an untitled document: the tab may show only part of it.
+    const QString path = page->windowFilePath();
+    tabs_->setTabToolTip(index, path.isEmpty() ? titleWithMark(page->windowTitle(), false) : path);
 }
 
 void WindowFrame::refreshTitle() {
@@ -271,6 +311,35 @@ void WindowFrame::closeWhenEmpty() {
         if (count() == 0)
             close();
     });
+}
+
+void WindowFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void WindowFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void WindowFrame::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The files join this frame: it becomes the key frame before the application opens them.
+    bringToFront();
+    for (const QString& file : files) {
+        QFileOpenEvent open(file);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &open);
+    }
+}
+
+void WindowFrame::openFirstMenu() {
+    const QList<QAction*> menus = menuBar()->actions();
+    if (!menus.isEmpty())
+        menuBar()->setActiveAction(menus.first());
 }
 
 void WindowFrame::noteActive() {

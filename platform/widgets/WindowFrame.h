@@ -9,7 +9,9 @@ class QTabWidget;
 // A top-level window holding documents' pages as tabs; the desktop counterpart of a group of
 // tabbed document windows. The tab bar is always shown, also with one tab. The frame's title is
 // its current page's title with the page's modified mark ("[*]"); a tab's text is its page's title.
-// A frame closes itself when its last tab is gone.
+// A frame closes itself when its last tab is gone. Files dropped on a frame come to the front
+// with it and are handed to the application as QFileOpenEvents, one per file, in order, as a
+// desktop hands files over. F10 opens the first menu of the menu bar.
 class WindowFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -56,6 +58,9 @@ protected:
     // Closes each page in turn and stops at the first that refuses.
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -63,6 +68,7 @@ private:
     void refreshTitle();
     void closeWhenEmpty();
     void noteActive();
+    void openFirstMenu();
 
     QTabWidget* tabs_;
 };

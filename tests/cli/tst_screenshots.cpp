@@ -41,7 +41,7 @@ private slots:
 
     void images_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"light", "dark", "folded", "find"})
+        for (const char* name : {"light", "dark", "folded", "find", "panels-light", "panels-dark"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void images() {

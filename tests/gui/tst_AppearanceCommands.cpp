@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/MainMenu.h"
+#include "app/Mnemonics.h"
 #include "appearance/EditorTheme.h"
 #include "main/CodeView.h"
 #include "main/EditorColors.h"
@@ -20,7 +21,7 @@ QAction* findItem(QMenu* menu, const QString& title) {
         if (QMenu* submenu = item->menu()) {
             if (QAction* found = findItem(submenu, title))
                 return found;
-        } else if (item->text() == title) {
+        } else if (Mnemonics::plain(item->text()) == title) {
             return item;
         }
     }

@@ -4,7 +4,11 @@
 #include "platform/RecentDocuments.h"
 #include "platform/RectText.h"
 
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 
 // The document side of an editor window: what makes it modified, the save flow with its two
@@ -20,6 +24,9 @@ private slots:
     void saveOverFileChangedOnDisk();
     void saveAsOntoAnotherTabsFile();
     void saveAsOntoItsOwnFileKeepsTheLanguage();
+    void saveAsOntoAnExistingFile_data();
+    void saveAsOntoAnExistingFile();
+    void heldFileIsRefusedBeforeAnyReplaceQuestion();
     void saveAsToNewNameRedetects();
     void untitledSaveAsksWithItsName();
     void failedWriteChangesNothing_data();
@@ -148,6 +155,83 @@ void DocumentSaving::saveAsOntoItsOwnFileKeepsTheLanguage() {
     QVERIFY(window->save(true));
     QCOMPARE(DocumentFixture::read(path), QByteArray("print(1)\n"));
     QCOMPARE(window->language(), Language::plain());
+}
+
+void DocumentSaving::saveAsOntoAnExistingFile_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("saved");
+    const QString replace = QStringLiteral("\u201cother.txt\u201d already exists. Do you want to replace it?");
+    QTest::newRow("replace") << "other.txt" << "Replace" << QStringList{replace} << true;
+    QTest::newRow("cancel") << "other.txt" << "Cancel" << QStringList{replace} << false;
+    QTest::newRow("dismissed") << "other.txt" << "" << QStringList{replace} << false;
+    QTest::newRow("held by another tab: refused, nothing asked")
+        << "held.txt" << "" << QStringList{"File is already open"} << false;
+    QTest::newRow("a new file: nothing asked") << "new.txt" << "" << QStringList{} << true;
+}
+
+void DocumentSaving::saveAsOntoAnExistingFile() {
+    QFETCH(QString, target);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, saved);
+    DocumentFixture::write(fixture->path("other.txt"), "other\n");
+    DocumentFixture::write(fixture->path("held.txt"), "held\n");
+    fixture->open(fixture->path("held.txt"));
+    EditorWindow* window = fixture->untitled();
+    typeAtEnd(window, "mine");
+    const QString path = fixture->path(target);
+    const QByteArray before = DocumentFixture::read(path);
+    fixture->dialogs->answerSavePanel(path);
+    if (!answer.isEmpty())
+        fixture->dialogs->answerAlert(answer);
+
+    QCOMPARE(window->save(true), saved);
+    QCOMPARE(fixture->dialogs->alertMessages(), asked);
+    if (target == "other.txt") {
+        const Dialogs::Alert& alert = fixture->dialogs->alerts.first();
+        QCOMPARE(alert.buttons, QStringList({"Cancel", "Replace"})); // Return keeps the file
+        QCOMPARE(alert.style, Dialogs::AlertStyle::warning);
+    }
+    QCOMPARE(DocumentFixture::read(path), saved ? QByteArray("mine") : before);
+    QCOMPARE(window->url.has_value(), saved);
+}
+
+// Through Qt's own save panel and message boxes: choosing a file another tab holds is refused at
+// once; Qt's panel does not first ask whether to replace it.
+void DocumentSaving::heldFileIsRefusedBeforeAnyReplaceQuestion() {
+    Dialogs::setShared(nullptr);
+    const QString held = fixture->path("crlf.txt");
+    DocumentFixture::write(held, "held\r\n");
+    fixture->open(held);
+    EditorWindow* window = fixture->untitled();
+    typeAtEnd(window, "mine");
+    window->window()->show();
+
+    QStringList shown;
+    QTimer user;
+    QPointer<QWidget> answered;
+    connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == answered)
+            return;
+        answered = modal;
+        // Queued: a question the panel asks runs its own loop, and this timer must still tick.
+        if (auto* panel = qobject_cast<QFileDialog*>(modal)) {
+            shown.append(QStringLiteral("save panel"));
+            panel->selectFile(held);
+            QMetaObject::invokeMethod(panel, shown.size() == 1 ? "accept" : "reject", Qt::QueuedConnection);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown.append(box->text());
+            QMetaObject::invokeMethod(box->buttons().constFirst(), "click", Qt::QueuedConnection);
+        }
+    });
+    user.start(10);
+
+    QVERIFY(!window->save(true));
+    QCOMPARE(shown, (QStringList{"save panel", "File is already open"}));
+    QCOMPARE(DocumentFixture::read(held), QByteArray("held\r\n"));
 }
 
 void DocumentSaving::saveAsToNewNameRedetects() {

@@ -6,6 +6,8 @@
 #include "syntax/CustomLanguage.h"
 #include "main/LineRuler.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFontDatabase>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -36,6 +38,9 @@ private slots:
     void tabIsFourSpaces();
     void wrapAndAppearance();
     void preferencesLeaveFoldedPreview();
+    void zoomKeepsCaretInView_data();
+    void zoomKeepsCaretInView();
+    void completionListWearsTheEditorsLook();
 
 private:
     EditorWindow* openText(const QByteArray& bytes, const QString& name = "file.txt") {
@@ -102,6 +107,8 @@ void EditorFeedback::statusLine_data() {
                                                 << "Line 2, Column 3" + tail + "LF";
     QTest::newRow("astral character selected") << QByteArray("a\n\xF0\x9F\x98\x80z") << 2 << 4
                                                << QString::fromUtf8("Line 2, Column 1   •   1 selected") + tail + "LF";
+    QTest::newRow("emoji and flag selected") << QByteArray("a\n") + QString::fromUtf8("👧🇫🇷").toUtf8() << 2 << 8
+                                             << QString::fromUtf8("Line 2, Column 1   •   2 selected") + tail + "LF";
     QTest::newRow("backwards selection counts from its start") << QByteArray("abc\ndef") << 6 << 1
                                                                << QString::fromUtf8("Line 1, Column 2   •   5 selected") + tail + "LF";
     QTest::newRow("cr file") << QByteArray("a\rb") << 0 << 0 << "Line 1, Column 1" + tail + "CR";
@@ -335,6 +342,57 @@ void EditorFeedback::preferencesLeaveFoldedPreview() {
     window->applyPreferences();
     QVERIFY(!window->isFolded());
     QVERIFY(!window->editor->isHidden());
+}
+
+void EditorFeedback::zoomKeepsCaretInView_data() {
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("caretLine");
+    QTest::newRow("end of a long file") << false << 2999;
+    QTest::newRow("end of a long file, wrapped") << true << 2999;
+    QTest::newRow("middle of a long file") << false << 1500;
+}
+
+void EditorFeedback::zoomKeepsCaretInView() {
+    QFETCH(bool, wrap);
+    QFETCH(int, caretLine);
+    Preferences::shared().setValue("wordWrap", wrap);
+    EditorWindow* window = openText(QByteArray("a line of text that is long enough to wrap at a larger size\n").repeated(3000));
+    window->window()->resize(700, 400);
+    window->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window->window()));
+    CodeView* editor = window->editor;
+    QTextCursor cursor(editor->document()->findBlockByNumber(caretLine));
+    editor->setTextCursor(cursor);
+    editor->ensureCursorVisible();
+    const auto caretInView = [editor] { return editor->viewport()->rect().contains(editor->cursorRect()); };
+    QVERIFY(caretInView());
+    for (double change : {1.0, 1.0, 1.0, 4.0, 8.0, 0.0, -1.0, 8.0, 0.0}) {
+        window->zoom(change);
+        QVERIFY2(caretInView(), qPrintable(QStringLiteral("after zoom %1 to %2 points").arg(change).arg(window->fontSize)));
+    }
+}
+
+void EditorFeedback::completionListWearsTheEditorsLook() {
+    Preferences::shared().setValue("syntaxTheme", QStringLiteral("Midnight"));
+    EditorWindow* window = openText("alphabet alphanumeric\n");
+    window->window()->show();
+    window->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window->window()));
+    CodeView* editor = window->editor;
+    QAbstractItemView* popup = editor->completer()->popup();
+    for (double change : {0.0, 6.0}) {
+        window->zoom(change);
+        typeAtEnd(window, " alp");
+        editor->complete();
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->font().family(), editor->font().family());
+        QCOMPARE(popup->font().pointSizeF(), window->fontSize);
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
+            QCOMPARE(popup->palette().color(role), editor->palette().color(role));
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(!popup->isVisible());
+    }
+    QVERIFY(popup->palette().color(QPalette::Base).lightnessF() < 0.3);
 }
 
 QTEST_MAIN(EditorFeedback)

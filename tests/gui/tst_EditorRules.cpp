@@ -12,8 +12,6 @@ class EditorRules : public QObject {
 private slots:
     void statusTexts_data();
     void statusTexts();
-    void perceivedLength_data();
-    void perceivedLength();
     void brackets_data();
     void brackets();
     void bracketLimit();
@@ -46,23 +44,6 @@ void EditorRules::statusTexts() {
     QFETCH(QString, actual);
     QFETCH(QString, expected);
     QCOMPARE(actual, expected);
-}
-
-void EditorRules::perceivedLength_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qsizetype>("count");
-    QTest::newRow("ascii") << "hello" << qsizetype(5);
-    QTest::newRow("crlf is one") << "a\r\nb" << qsizetype(3);
-    QTest::newRow("astral emoji") << QString::fromUtf8("😀") << qsizetype(1);
-    QTest::newRow("combining mark") << QString::fromUtf8("e\u0301x") << qsizetype(2);
-    QTest::newRow("family with joiners") << QString::fromUtf8("👨‍👩‍👧") << qsizetype(1);
-    QTest::newRow("latin-1 letters") << QString::fromUtf8("héllo") << qsizetype(5);
-}
-
-void EditorRules::perceivedLength() {
-    QFETCH(QString, text);
-    QFETCH(qsizetype, count);
-    QCOMPARE(StatusText::perceivedLength(text), count);
 }
 
 void EditorRules::brackets_data() {

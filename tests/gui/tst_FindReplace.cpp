@@ -29,6 +29,7 @@ private slots:
     void showSearchTakesSingleLineSelection_data();
     void showSearchTakesSingleLineSelection();
     void emptyQueryOpensPanel();
+    void searchesAfterAPauseInTyping();
 
 private:
     EditorWindow* openText(const QString& text) {
@@ -351,6 +352,39 @@ void FindReplace::emptyQueryOpensPanel() {
     QCOMPARE(window->window()->focusWidget(), window->query);
     QCOMPARE(dump(selection(window)), QStringLiteral("1+0"));
     QVERIFY(window->lastSearchKey.isEmpty());
+}
+
+void FindReplace::searchesAfterAPauseInTyping() {
+    EditorWindow* window = openText("one two\nthree two\ntwofold\nTWO\n");
+    window->showSearch();
+    QTest::keyClicks(window->query, "tw");
+    QCOMPARE(dump(selection(window)), QStringLiteral("0+0")); // not before the pause
+    QTRY_COMPARE(dump(selection(window)), QStringLiteral("4+2"));
+    QCOMPARE(window->window()->focusWidget(), window->query);
+
+    // Typing on keeps the match found so far while it still matches; the field keeps the keys.
+    QTest::keyClicks(window->query, "o");
+    QTRY_COMPARE(dump(selection(window)), QStringLiteral("4+3"));
+    QCOMPARE(window->window()->focusWidget(), window->query);
+    QCOMPARE(window->query->text(), QStringLiteral("two"));
+
+    // Return goes on from there as a repeated find, and gives the text the focus as before.
+    findNextByReturn(window);
+    QCOMPARE(dump(selection(window)), QStringLiteral("14+3"));
+    QCOMPARE(window->window()->focusWidget(), window->editor);
+
+    // A query that matches nothing says so and leaves the selection; a deleted query does nothing.
+    window->showSearch();
+    QTest::keyClick(window->query, Qt::Key_End);
+    QTest::keyClicks(window->query, "x");
+    QTRY_COMPARE(window->status->text(), QStringLiteral("No match found"));
+    QCOMPARE(dump(selection(window)), QStringLiteral("14+3"));
+    window->query->selectAll();
+    QTest::keyClick(window->query, Qt::Key_Backspace);
+    QTest::qWait(EditorWindow::typingPauseMs * 2);
+    QCOMPARE(dump(selection(window)), QStringLiteral("14+3"));
+    QVERIFY(!window->searchPanel->isHidden());
+    QCOMPARE(window->window()->focusWidget(), window->query);
 }
 
 QTEST_MAIN(FindReplace)

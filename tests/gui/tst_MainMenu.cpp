@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/MainMenu.h"
+#include "app/Mnemonics.h"
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
@@ -27,9 +28,9 @@ QStringList describe(const QMenu* menu) {
         if (item->isSeparator()) {
             lines.append(QStringLiteral("---"));
         } else if (item->menu()) {
-            lines.append(item->text() + QStringLiteral(" >"));
+            lines.append(Mnemonics::plain(item->text()) + QStringLiteral(" >"));
         } else {
-            QString line = item->text() + QStringLiteral(" [") + item->objectName() + QStringLiteral("]");
+            QString line = Mnemonics::plain(item->text()) + QStringLiteral(" [") + item->objectName() + QStringLiteral("]");
             if (!item->shortcut().isEmpty())
                 line += QLatin1Char(' ') + item->shortcut().toString(QKeySequence::PortableText);
             lines.append(line + QStringLiteral(" @") + item->property("menuTarget").toString());
@@ -40,7 +41,7 @@ QStringList describe(const QMenu* menu) {
 
 QAction* itemTitled(QMenu* menu, const QString& title) {
     for (QAction* item : menu->actions())
-        if (!item->menu() && item->text() == title)
+        if (!item->menu() && Mnemonics::plain(item->text()) == title)
             return item;
     return nullptr;
 }
@@ -96,8 +97,6 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::newRow("application") << "Kelpad"
                                      << QStringList{"About Kelpad [about] @app",
-                                                    "---",
-                                                    "Services >",
                                                     "---",
                                                     "Hide Kelpad [hide] Ctrl+H @platform",
                                                     "Hide Others [hideOtherApplications] Ctrl+Alt+H @platform",
@@ -178,8 +177,8 @@ private slots:
             QStringList shown;
             for (QAction* item : frame->menuBar()->actions()) {
                 QVERIFY(item->menu());
-                QCOMPARE(item->menu(), app->mainMenu()->menu(item->text()));
-                shown.append(item->text());
+                QCOMPARE(item->menu(), app->mainMenu()->menu(Mnemonics::plain(item->text())));
+                shown.append(Mnemonics::plain(item->text()));
             }
             QCOMPARE(shown, titles);
         }
@@ -337,7 +336,7 @@ private slots:
         QStringList shown;
         QStringList shownTips;
         for (QAction* item : recent->actions()) {
-            shown.append(item->isSeparator() ? QStringLiteral("---") : item->text());
+            shown.append(item->isSeparator() ? QStringLiteral("---") : Mnemonics::plain(item->text()));
             if (item->objectName() == QLatin1String("openRecent"))
                 shownTips.append(item->toolTip().mid(root.size() + 1));
         }
@@ -478,9 +477,9 @@ private slots:
         for (QAction* item : items.mid(fixed)) {
             if (item->isSeparator())
                 continue;
-            listed.append(item->text());
+            listed.append(Mnemonics::plain(item->text()));
             if (item->isChecked())
-                checked.append(item->text());
+                checked.append(Mnemonics::plain(item->text()));
         }
         QCOMPARE(listed, (QStringList{"Untitled 2", "Untitled"}));
         QCOMPARE(checked, QStringList{"Untitled 2"});

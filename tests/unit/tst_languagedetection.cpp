@@ -89,6 +89,8 @@ private slots:
         row("needle past 512 characters", "", "#!" + QString(505, 'a') + "python", "plain");
         row("512 counts user-perceived characters", "",
             "#!" + QString("e\u0301").repeated(504) + "python", "python");
+        row("an emoji and a flag are two characters", "",
+            "#!" + QString::fromUtf8("👧🇫🇷").repeated(252) + "python", "python");
         row("doctype after blank lines", "", "\n\n  <!DOCTYPE HTML>\n<html></html>", "markup");
         row("html element", "", "<HTML><body></body></HTML>", "markup");
         row("xml prologue", "", " \t\n<?xml version=\"1.0\"?>\n<a/>", "xml");
