@@ -17,19 +17,7 @@ const sources = {
         match: (f) => f.endsWith('.js') && !f.endsWith('.min.js') },
 };
 
-function* walk(dir) {
-    let entries;
-    try {
-        entries = fs.readdirSync(dir, { withFileTypes: true });
-    } catch (e) {
-        return;
-    }
-    for (const entry of entries.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0))) {
-        const full = path.join(dir, entry.name);
-        if (entry.isDirectory()) yield* walk(full);
-        else if (entry.isFile()) yield full;
-    }
-}
+const { walk } = require('./file-walk');
 
 fs.mkdirSync(outDir, { recursive: true });
 for (const [name, source] of Object.entries(sources)) {

@@ -75,19 +75,7 @@ const sources = {
     rest: [['restructuredtext', ['/usr/share', '/usr/lib'], ext(/\.rst$/), 512 * KB]],
 };
 
-function* walk(dir) {
-    let entries;
-    try {
-        entries = fs.readdirSync(dir, { withFileTypes: true });
-    } catch (e) {
-        return;
-    }
-    for (const entry of entries.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0))) {
-        const full = path.join(dir, entry.name);
-        if (entry.isDirectory()) yield* walk(full);
-        else if (entry.isFile()) yield full;
-    }
-}
+const { walk } = require('./file-walk');
 
 // Whole files from the roots, in path order, up to `size` characters (cut at a line end).
 function collect(roots, match, size) {
