@@ -150,10 +150,26 @@ var PrismPatternFixes = (function () {
         }
     }
 
+    // The rewrites that work on the parsed pattern rather than on its text.
+    function restructured(source, flags) {
+        var syntax = PrismRegexSyntax;
+        try {
+            var alts = syntax.parse(source, flags);
+            var reparse = function (text) { return syntax.parse(text, flags); };
+            var changed = PrismLoopUnrolling.unroll(alts, reparse);
+            changed = PrismKeywordTries.factor(alts, flags, reparse) || changed;
+            return changed ? syntax.serializeAlternatives(alts) : source;
+        } catch (e) {
+            if (e instanceof syntax.Unsupported) return source;
+            throw e;
+        }
+    }
+
     function fixed(regex) {
         if (seen.has(regex)) return regex;
         var source = rewriteQuoted(regex.source);
         for (var i = 0; i < rewrites.length; i++) source = replaceAll(source, rewrites[i][0], rewrites[i][1]);
+        source = restructured(source, regex.flags);
         if (source === regex.source) {
             seen.add(regex);
             return regex;
@@ -182,6 +198,8 @@ var PrismPatternFixes = (function () {
             })(Prism.languages);
         },
         // For benchmarks: the [original, rewritten] sources, the template literal's first.
-        rewrites: rewrites
+        rewrites: rewrites,
+        // For tests: the source a pattern gets, every rewrite applied.
+        fixedSource: function (source, flags) { return fixed(new RegExp(source, flags)).source; }
     };
 })();
