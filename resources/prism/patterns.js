@@ -154,9 +154,11 @@ var PrismPatternFixes = (function () {
     function restructured(source, flags) {
         var syntax = PrismRegexSyntax;
         try {
-            var alts = syntax.parse(source, flags);
             var reparse = function (text) { return syntax.parse(text, flags); };
-            var changed = PrismLoopUnrolling.unroll(alts, reparse);
+            var alts = reparse(source);
+            var split = PrismQuoteBranches.split(alts, flags);
+            if (split !== null) alts = reparse(split);
+            var changed = PrismLoopUnrolling.unroll(alts, reparse) || split !== null;
             changed = PrismKeywordTries.factor(alts, flags, reparse) || changed;
             return changed ? syntax.serializeAlternatives(alts) : source;
         } catch (e) {

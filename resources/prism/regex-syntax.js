@@ -1,7 +1,7 @@
 // A model of JavaScript regular-expression syntax (without the u and v flags) for the
 // load-time pattern rewrites: alternatives of terms, each an atom with its quantifier, and for
 // every character atom the set of UTF-16 code units it can match. Whatever the model does not
-// cover exactly (named groups, backreferences, legacy octal escapes) makes parse() throw
+// cover exactly (named groups, \k, legacy octal escapes) makes parse() throw
 // Unsupported, and the caller leaves that pattern as it is.
 var PrismRegexSyntax = (function () {
     var MAX = 0xffff;
@@ -65,6 +65,8 @@ var PrismRegexSyntax = (function () {
     // does not model exactly.
     function parse(source, ignoreCase, dotAll) {
         var at = 0;
+        var captures = 0;
+        var backreferences = [];
 
         function escapeSet(inClass) {
             var c = source.charAt(at++);
@@ -133,6 +135,7 @@ var PrismRegexSyntax = (function () {
             if (c === '(') {
                 var kind = 'capture';
                 at++;
+                if (source.charAt(at) !== '?') captures++;
                 if (source.charAt(at) === '?') {
                     var marker = source.substr(at, 3);
                     if (marker.slice(0, 2) === '?:') { kind = 'group'; at += 2; }
@@ -160,7 +163,13 @@ var PrismRegexSyntax = (function () {
                     at += 2;
                     return { type: 'assert', source: '\\' + next };
                 }
-                if (/[1-9k]/.test(next)) throw new Unsupported(); // backreferences
+                if (next === 'k') throw new Unsupported();
+                var reference = /^\\([1-9]\d*)/.exec(source.slice(at));
+                if (reference) {
+                    at += reference[0].length;
+                    backreferences.push(+reference[1]);
+                    return { type: 'backreference', group: +reference[1], source: reference[0] };
+                }
                 at++;
                 var set = escapeSet(false);
                 if (ignoreCase) set = caseClosed(set);
@@ -208,19 +217,23 @@ var PrismRegexSyntax = (function () {
 
         var result = alternatives();
         if (at !== source.length) throw new Unsupported();
+        // A number past the last group is a legacy octal escape, not a backreference.
+        if (backreferences.some(function (n) { return n > captures; })) throw new Unsupported();
         return result;
     }
 
-    function serializeAlternatives(alts) {
-        return alts.map(serializeSequence).join('|');
+    // `substitute`, when given, may give the text of an atom in place of its own.
+    function serializeAlternatives(alts, substitute) {
+        return alts.map(function (terms) { return serializeSequence(terms, substitute); }).join('|');
     }
-    function serializeSequence(terms) {
-        return terms.map(serializeTerm).join('');
+    function serializeSequence(terms, substitute) {
+        return terms.map(function (t) { return serializeTerm(t, substitute); }).join('');
     }
-    function serializeTerm(t) {
+    function serializeTerm(t, substitute) {
         var a = t.atom;
-        var text = a.type === 'char' || a.type === 'assert' ? a.source
-                 : a.open + serializeAlternatives(a.body) + ')';
+        var text = substitute ? substitute(a, t) : undefined;
+        if (text === undefined)
+            text = a.body ? a.open + serializeAlternatives(a.body, substitute) + ')' : a.source;
         return text + t.quantifier;
     }
 
@@ -235,6 +248,10 @@ var PrismRegexSyntax = (function () {
                 set = union(set, a.set);
                 nullable = false;
             } else if (a.type === 'assert' || a.type === 'look') {
+                nullable = true;
+            } else if (a.type === 'backreference') {
+                // Whatever the group held, or nothing when it did not take part.
+                set = [[0, MAX]];
                 nullable = true;
             } else {
                 var inner = firstOfAlternatives(a.body);
@@ -266,6 +283,7 @@ var PrismRegexSyntax = (function () {
         },
         serializeAlternatives: serializeAlternatives,
         serializeSequence: serializeSequence,
+        serializeTerm: serializeTerm,
         first: first,
         union: union,
         intersects: intersects

@@ -48,12 +48,35 @@ var PrismLoopUnrolling = (function () {
         return '[' + parts.join('') + ']';
     }
 
+    // (?!x)[^…] is one character that is neither x nor in the class: [^…x]. Prism writes string
+    // bodies that way ((?!\1)[^\\] once the quote is known), and as one class the loop unrolls.
+    function foldedLookahead(t, next, reparse) {
+        if (t.atom.type !== 'look' || t.atom.open !== '(?!' || t.quantifier !== '' || !next ||
+            next.atom.type !== 'char' || next.quantifier !== '' || next.atom.source.slice(0, 2) !== '[^')
+            return null;
+        var body = t.atom.body;
+        if (body.length !== 1 || body[0].length !== 1) return null;
+        var inner = body[0][0];
+        if (inner.atom.type !== 'char' || inner.quantifier !== '' || !inner.atom.positive) return null;
+        var text = inner.atom.source;
+        if (text === '.') return null;
+        if (text.charAt(0) === '[') text = text.slice(1, -1);
+        else if (text.charAt(0) !== '\\' && /[\]\\^\-]/.test(text)) text = '\\' + text;
+        return reparse(next.atom.source.slice(0, -1) + text + ']')[0][0];
+    }
+
     // Rewrites the loops of a parsed pattern in place, innermost first; true when anything changed.
     function unroll(alts, reparse) {
         var changed = false;
         alts.forEach(function (terms) {
             for (var i = 0; i < terms.length; i++) {
                 var t = terms[i];
+                var folded = foldedLookahead(t, terms[i + 1], reparse);
+                if (folded) {
+                    terms.splice(i, 2, folded);
+                    t = folded;
+                    changed = true;
+                }
                 if (t.atom.body && unroll(t.atom.body, reparse)) changed = true;
                 var replacement = unrolled(t);
                 if (replacement) {

@@ -32,7 +32,7 @@ function random() {
 function pick(list) { return list[Math.floor(random() * list.length)]; }
 
 const context = vm.createContext({});
-for (const file of ['regex-syntax.js', 'unrolled-loops.js', 'keyword-tries.js', 'patterns.js'])
+for (const file of ['regex-syntax.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'patterns.js'])
     vm.runInContext(fs.readFileSync(path.join(wrapperDir, file), 'utf8'), context, { filename: file });
 const fixedSource = vm.runInContext('PrismPatternFixes.fixedSource', context);
 
@@ -122,7 +122,19 @@ for (let i = 0; i < 1500; i++) {
     check(source, flags, textsFor('ab"\\cxyz\r\n0A1', 8, 24), 'loop');
 }
 
-// 3. Random word lists, prefixes in every order.
+// 3. Random strings closed by a backreference, with groups before, inside and after.
+const heads = ['', '(^|[^\\\\])', '(a)?', 'a', '(?:b|(c))'];
+const opens = ['("|\')', '(["\'])', '(["\'`])', '([ab])', '(a|b|c|d|e)'];
+const bodies = ['(?:(?!\\N)[^\\\\]|\\\\[\\s\\S])*', '(?:\\\\.|(?!\\N)[^\\\\\\r\\n])*', '[^"]*?', '(?:\\N\\N|[^"\'])*', '(x)?'];
+const ends = ['\\N', '\\N(?!\\N)', '\\N+', '\\N\\b', ''];
+for (let i = 0; i < 1500; i++) {
+    const head = pick(heads);
+    const n = (head.match(/\((?!\?)/g) || []).length + 1;
+    const source = (head + pick(opens) + pick(bodies) + pick(ends)).replace(/\\N/g, '\\' + n) + pick(['', '|"\\' + n, 'z']);
+    check(source, pick(['', 'i', 'm']), textsFor('ab"\'`\\xz\n', 8, 20), 'quotes');
+}
+
+// 4. Random word lists, prefixes in every order.
 const stems = ['a', 'ab', 'abc', 'b', 'ba', 'A', 'Ab', 'c-d', 'c.d', 'x1', 'x'];
 for (let i = 0; i < 1500; i++) {
     const words = [];
