@@ -63,6 +63,14 @@ var PrismRegexSyntax = (function () {
 
     // Parses a pattern source into alternatives of terms; throws Unsupported for anything it
     // does not model exactly.
+    // Matches `sticky` at the parse position; sticky rather than slicing keeps parsing linear.
+    function matchAt(sticky, source, at) {
+        sticky.lastIndex = at;
+        return sticky.exec(source);
+    }
+    var referencePattern = /\\([1-9]\d*)/y;
+    var countedPattern = /\{(\d+)(,(\d*))?\}/y;
+
     function parse(source, ignoreCase, dotAll) {
         var at = 0;
         var captures = 0;
@@ -164,7 +172,7 @@ var PrismRegexSyntax = (function () {
                     return { type: 'assert', source: '\\' + next };
                 }
                 if (next === 'k') throw new Unsupported();
-                var reference = /^\\([1-9]\d*)/.exec(source.slice(at));
+                var reference = matchAt(referencePattern, source, at);
                 if (reference) {
                     at += reference[0].length;
                     backreferences.push(+reference[1]);
@@ -176,7 +184,7 @@ var PrismRegexSyntax = (function () {
                 return { type: 'char', set: set, source: source.slice(start, at), positive: !/[DWS]/.test(next) };
             }
             if (c === ')' || c === '|' || c === '*' || c === '+' || c === '?') throw new Unsupported();
-            if (c === '{' && /^\{\d+(,\d*)?\}/.test(source.slice(at))) throw new Unsupported();
+            if (c === '{' && matchAt(countedPattern, source, at)) throw new Unsupported();
             at++;
             var literal = code(c.charCodeAt(0));
             return { type: 'char', set: ignoreCase ? caseClosed(literal) : literal, source: c, positive: true };
@@ -187,7 +195,7 @@ var PrismRegexSyntax = (function () {
             var t = { atom: a, min: 1, max: 1, lazy: false, quantifier: '' };
             var start = at;
             var c = source.charAt(at);
-            var counted = /^\{(\d+)(,(\d*))?\}/.exec(source.slice(at));
+            var counted = c === '{' && matchAt(countedPattern, source, at);
             if (c === '*') { t.min = 0; t.max = Infinity; at++; }
             else if (c === '+') { t.min = 1; t.max = Infinity; at++; }
             else if (c === '?') { t.min = 0; t.max = 1; at++; }
