@@ -9,7 +9,7 @@
 // The two forms give the same matches, tried in the same order: since the first character
 // decides whether the single character or one of the others can match, every text has exactly
 // one way through the loop, and greedy backtracking gives back the same end positions in the
-// same order. The rewrite is made only where that argument holds: a greedy * or + over a
+// same order. The rewrite is made only where that argument holds: a * or + (greedy or lazy) over a
 // non-capturing group whose alternatives cannot match the empty string and hold no capturing
 // group (the loop would otherwise reset captures at each iteration) nor backreference, with the
 // first characters of the other alternatives worked out and disjoint from the single
@@ -91,7 +91,7 @@ var PrismLoopUnrolling = (function () {
     }
 
     function unrolled(t) {
-        if (t.atom.type !== 'group' || t.lazy || t.max !== Infinity || t.min > 1) return null;
+        if (t.atom.type !== 'group' || t.max !== Infinity || t.min > 1) return null;
         var alts = t.atom.body;
         // An empty class ([] in Coq's comments) never matches, wherever it stands.
         var singles = alts.filter(function (terms) { return isSingle(terms) && terms[0].atom.set.length; });
@@ -106,7 +106,10 @@ var PrismLoopUnrolling = (function () {
             if (f.nullable || intersects(f.set, singleSet)) return null;
         }
         var other = others.length === 1 ? serializeSequence(others[0]) : '(?:' + serializeAlternatives(others) + ')';
-        var loop = single + '*(?:' + other + single + '*)*';
+        // A lazy loop unrolls the same way with every quantifier lazy: at each position the
+        // continuation is tried first, then the one alternative the next character allows.
+        var star = t.lazy ? '*?' : '*';
+        var loop = single + star + '(?:' + other + single + star + ')' + star;
         return t.min === 1 ? '(?:' + serializeAlternatives(alts) + ')' + loop : loop;
     }
 

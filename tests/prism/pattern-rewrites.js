@@ -117,7 +117,7 @@ const tails = ['', '"', '(?!")', 'b', '$', 'c\\b', '(?=a)'];
 for (let i = 0; i < 1500; i++) {
     const alternatives = [pick(singles)];
     for (let k = 1 + Math.floor(random() * 3); k > 0; k--) alternatives.splice(Math.floor(random() * (alternatives.length + 1)), 0, pick(items));
-    const source = pick(['', 'a', '"']) + '(?:' + alternatives.join('|') + ')' + pick(['*', '+', '*?']) + pick(tails);
+    const source = pick(['', 'a', '"']) + '(?:' + alternatives.join('|') + ')' + pick(['*', '+', '*?', '+?']) + pick(tails);
     const flags = pick(['', 'i', 'm', 's']);
     check(source, flags, textsFor('ab"\\cxyz\r\n0A1', 8, 24), 'loop');
 }
