@@ -39,8 +39,8 @@ void openFiles(AppDelegate& app) {
 
 // Closing the page asks the document whether it may go, as the tab's close button does.
 void closeTab(EditorWindow& document) {
-    if (WindowFrame* frame = WindowFrame::of(document.window()))
-        frame->closePage(document.window());
+    if (WindowFrame* frame = WindowFrame::of(document.page()))
+        frame->closePage(document.page());
 }
 
 void completeWord(AppDelegate& app, EditorWindow& document) {

@@ -105,7 +105,7 @@ void LanguageCommands::detectLanguage() {
     EditorWindow* document = app_.current();
     if (!document)
         return;
-    document->setLanguage(Language::detect(document->url.value_or(QString()), document->text()));
+    document->setLanguage(Language::detect(document->path().value_or(QString()), document->text()));
 }
 
 void LanguageCommands::importLanguage() {

@@ -191,7 +191,7 @@ private:
         if (withDocument) {
             app->open(path);
             QVERIFY(app->current());
-            QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(app->current()->window())));
+            QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(app->current()->page())));
         }
         preferences->writes = 0;
     }
