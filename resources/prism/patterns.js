@@ -158,7 +158,7 @@ var PrismPatternFixes = (function () {
             var alts = reparse(source);
             var split = PrismQuoteBranches.split(alts, flags);
             if (split !== null) alts = reparse(split);
-            var changed = PrismLoopUnrolling.unroll(alts, reparse) || split !== null;
+            var changed = PrismLoopUnrolling.unroll(alts, reparse, flags.indexOf('i') >= 0) || split !== null;
             changed = PrismKeywordTries.factor(alts, flags, reparse) || changed;
             return changed ? syntax.serializeAlternatives(alts) : source;
         } catch (e) {

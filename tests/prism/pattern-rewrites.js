@@ -68,6 +68,18 @@ function check(source, flags, texts, label) {
     return true;
 }
 
+// Texts made of the given pieces.
+function textsFrom(pieces, count, length) {
+    const texts = [];
+    for (let i = 0; i < count; i++) {
+        let text = '';
+        const n = 1 + Math.floor(random() * length);
+        while (text.length < n) text += pick(pieces);
+        texts.push(text);
+    }
+    return texts;
+}
+
 // Texts from the characters a pattern mentions, plus line ends and letters of either case.
 function textsFor(source, count, length) {
     const chars = Array.from(new Set((source.replace(/\\[a-z]/gi, '') + 'aZ \n\r\t"\'\\{}()*').split('')));
@@ -112,14 +124,31 @@ for (const regex of patterns.values())
 
 // 2. Random loops (?:C|X|Y)* and (?:…)+ followed by a continuation.
 const singles = ['a', '[^"\\\\]', '[ab]', '\\d', '[^\\r\\n]', '.', '[a-c]', 'b', '[^a]'];
-const items = ['"', '""', '\\\\[\\s\\S]', 'b(?!a)', 'ab', '\\r\\n|\\n', '(?:x|y)z', '\\d+', '(b)', 'a?c', 'c'];
+const items = ['(?!"a)[\\s\\S]', '(?!b")[^a]', '(?!ab).', '"', '""', '\\\\[\\s\\S]', 'b(?!a)', 'ab', '\\r\\n|\\n', '(?:x|y)z', '\\d+', '(b)', 'a?c', 'c'];
 const tails = ['', '"', '(?!")', 'b', '$', 'c\\b', '(?=a)'];
 for (let i = 0; i < 1500; i++) {
     const alternatives = [pick(singles)];
     for (let k = 1 + Math.floor(random() * 3); k > 0; k--) alternatives.splice(Math.floor(random() * (alternatives.length + 1)), 0, pick(items));
-    const source = pick(['', 'a', '"']) + '(?:' + alternatives.join('|') + ')' + pick(['*', '+', '*?']) + pick(tails);
+    const source = pick(['', 'a', '"']) + '(?:' + alternatives.join('|') + ')' + pick(['*', '+', '*?', '+?']) + pick(tails);
     const flags = pick(['', 'i', 'm', 's']);
     check(source, flags, textsFor('ab"\\cxyz\r\n0A1', 8, 24), 'loop');
+}
+
+// Comment bodies: any character that does not start the closing mark, or a nested comment.
+const anyBut = ['(?!E)[\\s\\S]', '(?!E).', '(?!E)[^a]', '(?!E)[^*]'];
+const nested = ['', '|O[^*]*E', '|O(?:(?!E)[\\s\\S])*E', '|\\\\.'];
+for (let i = 0; i < 800; i++) {
+    const [open, end] = pick([['/\\*', '\\*/'], ['\\(\\*', '\\*\\)'], ['<!--', '-->'], ['a', 'ab']]);
+    const body = ('(?:' + pick(anyBut) + pick(nested) + ')' + pick(['*', '*?', '+', '+?'])).replace(/O/g, open).replace(/E/g, end);
+    check(open + body + pick([end, '', '$']), pick(['', 'm', 's']), textsFrom(['/*', '*/', '(*', '*)', '<!--', '-->', 'a', 'b', 'ab', '*', '\\', '\n', 'x'], 8, 30), 'comments');
+}
+
+// Loops whose one alternative starts with an optional run: (?:[ \t]*(?:a|:b))*.
+const runs = ['[ \\t]*', ' *', '\\s*', 'a*', '[ab]*'];
+const afters = ['(?:[^\\s:#]|:[^\\s])', '(?:b|:c)', 'b', '(?:b|c)d?', '(?:b| c)', 'a'];
+for (let i = 0; i < 800; i++) {
+    const source = '(?:' + pick(runs) + pick(afters) + pick(['', '|x', '|:']) + ')' + pick(['*', '+', '*?']) + pick(['', '(?=\\s*:\\s)', ':', '$']);
+    check(source, pick(['', 'i']), textsFrom(['a', 'b', 'c', ' ', '\t', ':', '#', 'x', '\n', 'd'], 8, 24), 'runs');
 }
 
 // 3. Random strings closed by a backreference, with groups before, inside and after.
