@@ -63,9 +63,9 @@ std::unique_ptr<EditorWindow> openWindow(const QString& text) {
 }
 
 void placeCaret(EditorWindow& window, qsizetype position) {
-    QTextCursor cursor = window.editor->textCursor();
+    QTextCursor cursor = window.codeView()->textCursor();
     cursor.setPosition(int(position));
-    window.editor->setTextCursor(cursor);
+    window.codeView()->setTextCursor(cursor);
 }
 
 double heapMegabytes() {
