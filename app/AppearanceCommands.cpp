@@ -145,8 +145,8 @@ void AppearanceCommands::chooseTheme(const QString& name) {
 
 void AppearanceCommands::repaintAll() {
     for (EditorWindow* document : app_.documents())
-        if (document->editor)
-            document->editor->viewport()->update();
+        if (document->codeView())
+            document->codeView()->viewport()->update();
 }
 
 void AppearanceCommands::toggleActiveLine() {
@@ -195,8 +195,8 @@ void AppearanceCommands::changeSyntaxColor(const QColor& color) {
     preferences_.setValue(*syntaxColorKey_, qint64(picked->truncatedRGB()));
     for (EditorWindow* document : app_.documents()) {
         document->recolor();
-        if (document->editor)
-            document->editor->viewport()->update();
+        if (document->codeView())
+            document->codeView()->viewport()->update();
     }
 }
 

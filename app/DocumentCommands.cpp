@@ -46,8 +46,8 @@ void closeTab(EditorWindow& document) {
 void completeWord(AppDelegate& app, EditorWindow& document) {
     document.unfold();
     // Leaving the preview moves the focus back to the editor, so the current document is looked up again.
-    if (EditorWindow* current = app.current(); current && current->editor)
-        current->editor->complete();
+    if (EditorWindow* current = app.current(); current && current->codeView())
+        current->codeView()->complete();
 }
 } // namespace
 
