@@ -2,6 +2,7 @@
 // part of `kelpad-cli highlight` that this program adds to the highlighter's own time.
 #include "appearance/AnsiColoring.h"
 #include "appearance/EditorTheme.h"
+#include "tests/support/MemoryPreferences.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,6 +15,7 @@
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "text/TextFile.h"
 
 #include <benchmark/benchmark.h>

@@ -9,6 +9,7 @@
 #include "main/EditorWindow.h"
 #include "main/SyntaxColoring.h"
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "text/TextFile.h"
 
 #include <benchmark/benchmark.h>

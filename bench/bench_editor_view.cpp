@@ -2,6 +2,7 @@
 #include "main/CodeView.h"
 #include "main/LineRuler.h"
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "text/EditingRules.h"
 
 #include <QApplication>

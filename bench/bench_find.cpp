@@ -3,8 +3,9 @@
 #include "main/FindBar.h"
 #include "main/FoldedPreviewPanel.h"
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "platform/widgets/Dialogs.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "syntax/SyntaxGrammar.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 // as decoded, last, once per name, and no other stored definition is lost.
 #include "fuzz/FuzzSupport.h"
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "syntax/CustomLanguage.h"
 
 #include <QJsonDocument>

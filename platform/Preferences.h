@@ -38,14 +38,3 @@ public:
     // QByteArray), or nothing when the type cannot be stored.
     static std::optional<QVariant> storable(const QVariant& value);
 };
-
-// Keeps values in memory only; for tests.
-class MemoryPreferences : public Preferences {
-public:
-    QVariant value(const QString& key) const override;
-    void setValue(const QString& key, const QVariant& value) override;
-    void remove(const QString& key) override;
-
-private:
-    QVariantMap values_;
-};

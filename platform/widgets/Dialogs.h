@@ -11,7 +11,7 @@
 class QWidget;
 
 // Every modal question Kelpad asks goes through here, so tests answer them from a script
-// (ScriptedDialogs) while the application shows real Qt dialogs (QtDialogs).
+// (a test double under tests/support) while the application shows real Qt dialogs (QtDialogs).
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

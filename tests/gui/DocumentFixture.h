@@ -10,7 +10,8 @@
 #include "main/FoldedPreviewPanel.h"
 #include "platform/FilePath.h"
 #include "platform/Preferences.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/MemoryPreferences.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "text/TextFile.h"
 
 #include <QCheckBox>

@@ -2,8 +2,9 @@
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "platform/RectText.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "platform/widgets/WindowFrame.h"
 
 #include <QAbstractButton>

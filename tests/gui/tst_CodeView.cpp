@@ -1,5 +1,6 @@
 #include "main/CodeView.h"
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -3,8 +3,9 @@
 #include "app/MainMenu.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "platform/RecentDocuments.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "platform/widgets/WindowFrame.h"
 
 #include <QAction>

@@ -5,7 +5,8 @@
 #include "main/FindBar.h"
 #include "main/FoldedPreviewPanel.h"
 #include "platform/Preferences.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/MemoryPreferences.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "platform/widgets/WindowFrame.h"
 
 #include <QCheckBox>

@@ -4,7 +4,8 @@
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/MemoryPreferences.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "platform/widgets/WindowFrame.h"
 #include "syntax/CustomLanguage.h"
 

@@ -6,9 +6,10 @@
 #include "main/FindBar.h"
 #include "main/FoldedPreviewPanel.h"
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "platform/RecentDocuments.h"
 #include "platform/widgets/AboutPanel.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "platform/widgets/WindowFrame.h"
 
 #include <QAbstractItemView>

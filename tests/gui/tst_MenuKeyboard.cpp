@@ -4,8 +4,9 @@
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "platform/RecentDocuments.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "platform/widgets/WindowFrame.h"
 
 #include <QMenu>

@@ -1,7 +1,8 @@
 #include "app/AppDelegate.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/MemoryPreferences.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "platform/widgets/SingleInstance.h"
 #include "platform/widgets/WindowFrame.h"
 

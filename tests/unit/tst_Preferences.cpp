@@ -1,5 +1,6 @@
 #include "platform/JsonPreferences.h"
 #include "platform/Log.h"
+#include "tests/support/MemoryPreferences.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "syntax/SpanWorker.h"
 #include "syntax/SyntaxGrammar.h"
 #include "LogCapture.h"

@@ -1,4 +1,5 @@
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "platform/Regex.h"
 #include "syntax/SyntaxGrammar.h"
 #include "SpanDump.h"

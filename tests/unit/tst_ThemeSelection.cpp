@@ -1,5 +1,6 @@
 #include "ColorPrinting.h"
 #include "appearance/EditorTheme.h"
+#include "tests/support/MemoryPreferences.h"
 
 #include <QtTest>
 

@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "syntax/CustomLanguage.h"
 #include "syntax/Language.h"
 

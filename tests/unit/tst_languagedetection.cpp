@@ -1,4 +1,5 @@
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 #include "syntax/CustomLanguage.h"
 #include "syntax/Language.h"
 

@@ -1,4 +1,4 @@
-#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 void ScriptedDialogs::answerAlert(const QString& buttonTitle) { alertAnswers_.append(buttonTitle); }
 
