@@ -7,14 +7,14 @@
 
 #include <algorithm>
 
-QList<SyntaxSpan> SyntaxGrammar::spans(const QString& text) const {
+QList<SyntaxSpan> SyntaxGrammar::spans(const QString& text, PrismEngine* engine) const {
     if (language == Language::plain())
         return {};
     if (language.grammar == QLatin1String("custom")) {
         const std::optional<CustomLanguage> definition = definitionOf(language);
         return definition ? customSpans(*definition, text) : QList<SyntaxSpan>();
     }
-    return PrismEngine::shared().spans(language, text);
+    return (engine ? *engine : PrismEngine::shared()).spans(language, text);
 }
 
 std::optional<CustomLanguage> SyntaxGrammar::definitionOf(const Language& language) {

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+class PrismEngine;
+
 // The coloured spans of a whole text in one language: none for plain text, one combined
 // regular expression for an imported language, the highlighting script for the catalogue's.
 struct SyntaxGrammar {
@@ -14,8 +16,10 @@ struct SyntaxGrammar {
 
     explicit SyntaxGrammar(Language grammarLanguage) : language(std::move(grammarLanguage)) {}
 
-    // Always the whole text; empty when nothing applies or anything fails.
-    QList<SyntaxSpan> spans(const QString& text) const;
+    // Always the whole text; empty when nothing applies or anything fails. Catalogue languages
+    // are tokenised by `engine`, the process's shared one when none is given (made on first use,
+    // so plain and imported languages never start it).
+    QList<SyntaxSpan> spans(const QString& text, PrismEngine* engine = nullptr) const;
 
     // The stored definition an imported language names, read anew on every call; none for
     // other languages or when it was removed.

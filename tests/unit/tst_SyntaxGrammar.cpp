@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 #include "tests/support/MemoryPreferences.h"
 #include "platform/Regex.h"
+#include "syntax/PrismEngine.h"
 #include "syntax/SyntaxGrammar.h"
 #include "SpanDump.h"
 
@@ -116,6 +117,12 @@ private slots:
         const Language python{QStringLiteral("python"), QStringLiteral("Python"), QStringLiteral("python"), {}, {}, {}};
         QCOMPARE(dump(SyntaxGrammar(python).spans(QStringLiteral("def f(): return 'x'  # c"))),
                  "0+3 keyword, 4+1 function, 9+6 keyword, 16+3 string, 21+3 comment");
+
+        // An engine of the caller's own answers instead of the shared one; plain text asks none.
+        PrismEngine engine(QByteArray("function aeTokens(id, grammar, text) { return [[1, 2, 'number']]; }"));
+        QVERIFY(engine.ready());
+        QCOMPARE(dump(SyntaxGrammar(python).spans(QStringLiteral("def f()"), &engine)), "1+2 number");
+        QCOMPARE(dump(SyntaxGrammar(Language::plain()).spans(QStringLiteral("def f()"), &engine)), "");
     }
 };
 
