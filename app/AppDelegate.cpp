@@ -78,7 +78,7 @@ EditorWindow* AppDelegate::current() const {
     if (!page)
         return nullptr;
     for (EditorWindow* document : documents_)
-        if (document->window() == page)
+        if (document->page() == page)
             return document;
     return nullptr;
 }
@@ -86,7 +86,7 @@ EditorWindow* AppDelegate::current() const {
 void AppDelegate::open(const QString& path) {
     const QString normalized = FilePath::normalized(path);
     for (EditorWindow* document : documents_) {
-        if (document->url == normalized) {
+        if (document->path() == normalized) {
             bringToFront(document);
             return;
         }
@@ -101,12 +101,12 @@ void AppDelegate::open(const QString& path) {
         return;
     }
     EditorWindow* blank = current();
-    const bool replace = blank && blank == initialBlank_ && blank->pristine() && blank->window() &&
-                         WindowFrame::of(blank->window()) && WindowFrame::of(blank->window())->count() == 1;
+    const bool replace = blank && blank == initialBlank_ && blank->pristine() && blank->page() &&
+                         WindowFrame::of(blank->page()) && WindowFrame::of(blank->page())->count() == 1;
     EditorWindow* document = create(read->path, read->file, read->bytes, true);
     if (replace) {
-        if (WindowFrame* frame = WindowFrame::of(blank->window()))
-            frame->closePage(blank->window());
+        if (WindowFrame* frame = WindowFrame::of(blank->page()))
+            frame->closePage(blank->page());
         initialBlank_ = nullptr;
     }
     bringToFront(document);
@@ -122,10 +122,10 @@ EditorWindow* AppDelegate::create(std::optional<QString> url, TextFile file, std
         untitledCount_ < 2 ? QStringLiteral("Untitled") : QStringLiteral("Untitled %1").arg(untitledCount_);
     auto* document = new EditorWindow(std::move(url), std::move(file), std::move(bytes), untitledName);
     documents_.append(document);
-    if (QWidget* page = document->window()) {
-        WindowFrame* frame = tabbed && before ? WindowFrame::of(before->window()) : nullptr;
+    if (QWidget* page = document->page()) {
+        WindowFrame* frame = tabbed && before ? WindowFrame::of(before->page()) : nullptr;
         if (frame) {
-            frame->addPage(page, before->window());
+            frame->addPage(page, before->page());
         } else {
             frame = new WindowFrame;
             frame->addPage(page);
@@ -137,7 +137,7 @@ EditorWindow* AppDelegate::create(std::optional<QString> url, TextFile file, std
 }
 
 void AppDelegate::bringToFront(EditorWindow* document) {
-    QWidget* page = document->window();
+    QWidget* page = document->page();
     WindowFrame* frame = WindowFrame::of(page);
     if (!frame)
         return;
@@ -221,7 +221,7 @@ bool AppDelegate::applicationShouldTerminate() {
             return false;
     }
     if (EditorWindow* document = current())
-        if (WindowFrame* frame = WindowFrame::of(document->window()))
+        if (WindowFrame* frame = WindowFrame::of(document->page()))
             Preferences::shared().setValue(windowFrameKey, RectText::format(frame->geometry()));
     return true;
 }

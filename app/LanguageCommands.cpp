@@ -77,7 +77,7 @@ void AppDelegate::detectLanguage() {
     EditorWindow* document = current();
     if (!document)
         return;
-    document->setLanguage(Language::detect(document->url.value_or(QString()), document->text()));
+    document->setLanguage(Language::detect(document->path().value_or(QString()), document->text()));
 }
 
 void AppDelegate::importLanguage() {

@@ -120,8 +120,8 @@ void AppDelegate::closeTab() {
     if (!document)
         return;
     // Closing the page asks the document whether it may go, as the tab's close button does.
-    if (WindowFrame* frame = WindowFrame::of(document->window()))
-        frame->closePage(document->window());
+    if (WindowFrame* frame = WindowFrame::of(document->page()))
+        frame->closePage(document->page());
 }
 
 void AppDelegate::selectLine() {

@@ -60,7 +60,7 @@ const char* const names[] = {"bench.js", "bench.c", "bench.md", "bench.txt"};
 
 std::unique_ptr<EditorWindow> openWindow(const QByteArray& bytes, const QString& name) {
     auto window = std::make_unique<EditorWindow>(QStringLiteral("/tmp/") + name, TextFile::decode(bytes).value(), bytes);
-    window->window()->resize(1050, 700);
+    window->page()->resize(1050, 700);
     return window;
 }
 
@@ -94,7 +94,7 @@ void BM_TypingStall(benchmark::State& state) {
         auto window = openWindow(bytes, QString::fromLatin1(names[state.range(0)]));
         if (state.range(0) == 3)
             window->setLanguage(Language::plain());
-        window->window()->show();
+        window->page()->show();
         caretToMiddle(window.get());
         waitMs(500);
         QElapsedTimer clock;
@@ -138,7 +138,7 @@ BENCHMARK(BM_TypingStall)->DenseRange(0, 3)->UseManualTime()->Iterations(1)->Rep
 void BM_ColoursAfterLastKey(benchmark::State& state) {
     const QByteArray bytes = input(1);
     auto window = openWindow(bytes, QStringLiteral("bench.c"));
-    window->window()->show();
+    window->page()->show();
     while (window->recolorPending())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     caretToMiddle(window.get());
@@ -169,7 +169,7 @@ void BM_FirstScreen(benchmark::State& state) {
         auto window = openWindow(bytes, QStringLiteral("bench.js"));
         QElapsedTimer timer;
         timer.start();
-        window->window()->show();
+        window->page()->show();
         const QTextBlock first = window->editor->document()->firstBlock();
         while (first.layout()->formats().isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -56,8 +56,8 @@ struct Session {
 
     explicit Session(const QByteArray& bytes, const QString& name) {
         window = std::make_unique<EditorWindow>(QStringLiteral("/tmp/") + name, TextFile::decode(bytes).value(), bytes);
-        window->window()->resize(1050, 700);
-        window->window()->show();
+        window->page()->resize(1050, 700);
+        window->page()->show();
         settle();
     }
     static void settle() {
@@ -170,7 +170,7 @@ void BM_Open20MB(benchmark::State& state) {
         const QByteArray bytes = in.readAll();
         size = bytes.size();
         auto window = std::make_unique<EditorWindow>(path, TextFile::decode(bytes).value(), bytes);
-        window->window()->show();
+        window->page()->show();
         Session::settle();
         benchmark::DoNotOptimize(window->dirty());
         lines = window->editor->blockCount();

@@ -54,8 +54,8 @@ QString cText(qsizetype size) {
 
 std::unique_ptr<EditorWindow> openWindow(const QString& text) {
     auto window = std::make_unique<EditorWindow>(QStringLiteral("/tmp/kelpad-bench.c"), TextFile(text));
-    window->window()->resize(1050, 700);
-    window->window()->show();
+    window->page()->resize(1050, 700);
+    window->page()->show();
     QCoreApplication::processEvents();
     return window;
 }

@@ -45,12 +45,12 @@ QTextEdit::ExtraSelection bracketMark(QTextDocument* document, qsizetype positio
 }
 } // namespace
 
-EditorWindow::EditorWindow(std::optional<QString> url, TextFile file, std::optional<QByteArray> bytes,
+EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::optional<QByteArray> bytes,
                            QString untitledName)
-    : untitledName(std::move(untitledName)), url(std::move(url)), file(std::move(file)),
-      savedBytes(std::move(bytes)) {
+    : untitledName(std::move(untitledName)), file(std::move(file)), savedBytes(std::move(bytes)),
+      path_(std::move(path)) {
     savedText = this->file.text;
-    language_ = Language::detect(this->url.value_or(QString()), savedText);
+    language_ = Language::detect(path_.value_or(QString()), savedText);
 
     highlightWork_ = new QTimer(this);
     highlightWork_->setSingleShot(true);
@@ -110,7 +110,7 @@ EditorWindow::EditorWindow(std::optional<QString> url, TextFile file, std::optio
 
 EditorWindow::~EditorWindow() { delete page_; }
 
-QWidget* EditorWindow::window() const { return page_; }
+QWidget* EditorWindow::page() const { return page_; }
 
 void EditorWindow::noteChange(int from, int removed, int added) {
     ++edits_;
@@ -151,9 +151,9 @@ bool EditorWindow::dirty() const {
     return dirty_;
 }
 
-bool EditorWindow::pristine() const { return !url && text().isEmpty() && !dirty(); }
+bool EditorWindow::pristine() const { return !path_ && text().isEmpty() && !dirty(); }
 
-QString EditorWindow::fileName() const { return url ? url->section(QLatin1Char('/'), -1) : untitledName; }
+QString EditorWindow::fileName() const { return path_ ? path_->section(QLatin1Char('/'), -1) : untitledName; }
 
 bool EditorWindow::isFolded() const { return foldPanel && !foldPanel->isHidden(); }
 
@@ -208,10 +208,10 @@ void EditorWindow::updateStatus(const std::optional<QString>& message) {
     const QString title = fileName() + QStringLiteral("[*]");
     if (page_->windowTitle() != title)
         page_->setWindowTitle(title);
-    page_->setWindowFilePath(url.value_or(QString()));
+    page_->setWindowFilePath(path_.value_or(QString()));
     // The file followed for changes on disk is the represented file; a new one starts afresh.
-    if (diskWatch_->path() != url.value_or(QString())) {
-        diskWatch_->follow(url);
+    if (diskWatch_->path() != path_.value_or(QString())) {
+        diskWatch_->follow(path_);
         reloadBar_->hide();
     }
     page_->setWindowModified(dirty());

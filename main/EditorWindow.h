@@ -34,13 +34,13 @@ class SyntaxColoring;
 class EditorWindow : public QObject {
     Q_OBJECT
 public:
-    explicit EditorWindow(std::optional<QString> url = {}, TextFile file = TextFile(),
+    explicit EditorWindow(std::optional<QString> path = {}, TextFile file = TextFile(),
                           std::optional<QByteArray> bytes = {},
                           QString untitledName = QStringLiteral("Untitled"));
     ~EditorWindow() override;
 
     // The document's page; its windowTitle is fileName() + "[*]", its windowModified dirty().
-    QWidget* window() const;
+    QWidget* page() const;
 
     // Views, built once at construction.
     CodeView* editor = nullptr;
@@ -57,12 +57,10 @@ public:
 
     // Document state.
     const QString untitledName;
-    // Normalised absolute path with symbolic links resolved; absent for an untitled document.
-    std::optional<QString> url;
     // Only its newline style and byte-order mark are used after creation: every save uses them.
     TextFile file;
     QString savedText;
-    // Exactly the bytes last read from or written to `url`; the baseline of the outside-change check.
+    // Exactly the bytes last read from or written to path(); the baseline of the outside-change check.
     std::optional<QByteArray> savedBytes;
 
     // The regions the folded preview shows; empty while it is not showing.
@@ -71,6 +69,8 @@ public:
     QString lastSearchKey;
     double fontSize = 13;
 
+    // Normalised absolute path with symbolic links resolved; absent for an untitled document.
+    const std::optional<QString>& path() const { return path_; }
     // The editor's current text (LF line breaks), copied once per edit.
     const QString& text() const;
     // Text differs from savedText under canonical equivalence; decided once per edit.
@@ -173,6 +173,7 @@ private:
     bool writeFile(const QString& path, const QByteArray& bytes);
     void alert(const QString& message, const QString& informative);
 
+    std::optional<QString> path_;
     QPointer<QWidget> page_;
     QWidget* findHost_ = nullptr;
     Language language_;

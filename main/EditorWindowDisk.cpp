@@ -11,7 +11,7 @@
 // Nothing is taken from the disk without the user's answer; the check before saving still asks
 // whatever was answered here.
 void EditorWindow::checkDisk(bool quick) {
-    if (!url || !savedBytes)
+    if (!path_ || !savedBytes)
         return;
     switch (diskWatch_->check(*savedBytes, quick)) {
     case DiskWatch::State::same: reloadBar_->hide(); break;
@@ -21,10 +21,10 @@ void EditorWindow::checkDisk(bool quick) {
 }
 
 void EditorWindow::reloadFromDisk() {
-    if (!url)
+    if (!path_)
         return;
     unfold();
-    QFile disk(*url);
+    QFile disk(*path_);
     QByteArray bytes;
     bool read = disk.open(QIODevice::ReadOnly);
     if (read) {

@@ -17,13 +17,13 @@
 
 bool EditorWindow::save(bool as) {
     QString target;
-    if (!as && url) {
-        target = *url;
+    if (!as && path_) {
+        target = *path_;
     } else {
         Dialogs::SavePanel panel;
         panel.nameField = fileName();
-        if (url)
-            panel.directory = QFileInfo(*url).absolutePath();
+        if (path_)
+            panel.directory = QFileInfo(*path_).absolutePath();
         const std::optional<QString> chosen = Dialogs::shared().runSavePanel(panel, page_);
         if (!chosen || chosen->isEmpty())
             return false;
@@ -31,11 +31,11 @@ bool EditorWindow::save(bool as) {
     }
     const QString location = FilePath::normalized(target);
 
-    if (!url || *url != location) {
+    if (!path_ || *path_ != location) {
         const QList<EditorWindow*> others =
             DocumentRegistry::shared() ? DocumentRegistry::shared()->documents() : QList<EditorWindow*>{};
         for (const EditorWindow* other : others) {
-            if (other != this && other->url == location) {
+            if (other != this && other->path() == location) {
                 alert(QStringLiteral("File is already open"),
                       QStringLiteral("Choose a different destination or close its existing tab first."));
                 return false;
@@ -48,7 +48,7 @@ bool EditorWindow::save(bool as) {
             return false;
     }
 
-    if (url && *url == location && savedBytes) {
+    if (path_ && *path_ == location && savedBytes) {
         QFile disk(location);
         const bool unchanged = disk.open(QIODevice::ReadOnly) && disk.readAll() == *savedBytes &&
                                disk.error() == QFileDevice::NoError;
@@ -68,8 +68,8 @@ bool EditorWindow::save(bool as) {
     if (!writeFile(location, bytes))
         return false;
 
-    const bool sameLocation = url && *url == location;
-    url = location;
+    const bool sameLocation = path_ && *path_ == location;
+    path_ = location;
     savedText = current;
     savedBytes = bytes;
     dirtyEdit_.reset();

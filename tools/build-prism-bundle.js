@@ -76,6 +76,17 @@ const wrappers = fs.readdirSync(wrapperDir).filter((f) => f.endsWith('.js')).sor
 for (const file of wrappers) parts.push(read(path.join(wrapperDir, file)));
 parts.push('PrismLoader.reset();');
 
+// Restructuring every pattern (resources/prism/patterns.js) is worked out here, once, for every
+// grammar as the loader builds it on its own, so the engine only looks the results up.
+const vm = require('vm');
+const context = vm.createContext({});
+vm.runInContext(parts.join('\n'), context, { filename: 'Prism.bundle.js' });
+const restructured = vm.runInContext('PrismPatternFixes.record()', context);
+for (const id of loadOrder) vm.runInContext(`PrismLoader.reset(); PrismLoader.grammar(${JSON.stringify(id)});`, context);
+const tables = {};
+for (const id of Object.keys(restructured)) tables[id] = JSON.stringify(restructured[id]);
+parts.push(`var PrismRestructuredTables = ${JSON.stringify(tables)};`);
+
 fs.mkdirSync(path.dirname(outPath), { recursive: true });
 const temp = `${outPath}.tmp`;
 fs.writeFileSync(temp, parts.join('\n'));

@@ -46,7 +46,7 @@ var PrismLoader = (function () {
         ids.sort(byRank).forEach(function (id) {
             loaded[id] = true;
             PrismComponentSources[id]();
-            PrismPatternFixes.apply();
+            PrismPatternFixes.apply(id);
         });
     }
 

@@ -150,10 +150,65 @@ var PrismPatternFixes = (function () {
         }
     }
 
+    // The rewrites that work on the parsed pattern rather than on its text.
+    function restructured(source, flags) {
+        var syntax = PrismRegexSyntax;
+        try {
+            var reparse = function (text) { return syntax.parse(text, flags); };
+            var alts = reparse(source);
+            var split = PrismQuoteBranches.split(alts, flags);
+            if (split !== null) alts = reparse(split);
+            var changed = PrismLoopUnrolling.unroll(alts, reparse, flags.indexOf('i') >= 0) || split !== null;
+            changed = PrismKeywordTries.factor(alts, flags, reparse) || changed;
+            return changed ? syntax.serializeAlternatives(alts) : source;
+        } catch (e) {
+            if (e instanceof syntax.Unsupported) return source;
+            throw e;
+        }
+    }
+
+    // What restructured() gives every pattern of the bundled grammars, worked out when the bundle
+    // is built (tools/build-prism-bundle.js): parsing the patterns on load cost JavaScriptCore
+    // about 150 ms for C++ alone. One table per component, for the patterns its evaluation
+    // makes, so a grammar reads only its own; keyed by flags, length and two 32-bit hashes of
+    // the source, 0 where nothing changes. A pattern the table does not know is worked out here.
+    var component = '';
+    var tables = {};
+    var recorded = null;
+
+    function key(source, flags) {
+        var a = 0x811c9dc5, b = 0x9747b28c;
+        for (var i = 0; i < source.length; i++) {
+            var c = source.charCodeAt(i);
+            a = Math.imul(a ^ c, 0x01000193);
+            b = Math.imul(b ^ c, 0x5bd1e995);
+            b ^= b >>> 15;
+        }
+        return flags + ':' + source.length + ':' + (a >>> 0).toString(36) + ':' + (b >>> 0).toString(36);
+    }
+
+    function table(id) {
+        if (!tables[id]) {
+            var stored = typeof PrismRestructuredTables === 'object' && PrismRestructuredTables[id];
+            tables[id] = stored ? JSON.parse(stored) : {};
+        }
+        return tables[id];
+    }
+
+    function restructuredOnce(source, flags) {
+        var k = key(source, flags);
+        var known = table(component)[k];
+        if (known !== undefined) return known === 0 ? source : known;
+        var result = restructured(source, flags);
+        if (recorded) (recorded[component] = recorded[component] || {})[k] = result === source ? 0 : result;
+        return result;
+    }
+
     function fixed(regex) {
         if (seen.has(regex)) return regex;
         var source = rewriteQuoted(regex.source);
         for (var i = 0; i < rewrites.length; i++) source = replaceAll(source, rewrites[i][0], rewrites[i][1]);
+        source = restructuredOnce(source, regex.flags);
         if (source === regex.source) {
             seen.add(regex);
             return regex;
@@ -165,8 +220,9 @@ var PrismPatternFixes = (function () {
 
     return {
         // Every regex reachable from Prism.languages; one walk per evaluated component, so the
-        // already fixed ones are only looked up.
-        apply: function () {
+        // already fixed ones are only looked up. `id` names the component just evaluated.
+        apply: function (id) {
+            component = id || '';
             var visited = new WeakSet();
             (function walk(node) {
                 for (var key in node) {
@@ -182,6 +238,14 @@ var PrismPatternFixes = (function () {
             })(Prism.languages);
         },
         // For benchmarks: the [original, rewritten] sources, the template literal's first.
-        rewrites: rewrites
+        rewrites: rewrites,
+        // For the bundle build: from now on, keeps what restructuring gives each new pattern,
+        // by component.
+        record: function () {
+            recorded = {};
+            return recorded;
+        },
+        // For tests: the source a pattern gets, every rewrite applied.
+        fixedSource: function (source, flags) { return fixed(new RegExp(source, flags)).source; }
     };
 })();

@@ -23,7 +23,7 @@ QStringList tabNames(WindowFrame* frame, const QList<EditorWindow*>& documents) 
     QStringList result;
     for (QWidget* page : frame->pages())
         for (EditorWindow* document : documents)
-            if (document->window() == page)
+            if (document->page() == page)
                 result.append(document->fileName());
     return result;
 }
@@ -151,14 +151,14 @@ private slots:
         app->open(root + "/a.txt");
         QCOMPARE(names(app->documents()), (QStringList{"Untitled", "Untitled 2", "a.txt"}));
         QCOMPARE(app->initialBlank(), app->documents().first());
-        WindowFrame* frame = WindowFrame::of(app->current()->window());
+        WindowFrame* frame = WindowFrame::of(app->current()->page());
         frame->setGeometry(30, 40, 600, 420);
         QVERIFY(frame->close());
         QTRY_VERIFY(app->documents().isEmpty());
         QVERIFY(!app->initialBlank());
         app->newWindow();
         QCOMPARE(names(app->documents()), QStringList{"Untitled 3"});
-        QCOMPARE(WindowFrame::of(app->current()->window())->geometry(), QRect(30, 40, 600, 420));
+        QCOMPARE(WindowFrame::of(app->current()->page())->geometry(), QRect(30, 40, 600, 420));
     }
 
     void blankGivesWayToTheFirstFile_data() {
@@ -175,7 +175,7 @@ private slots:
         QFETCH(QStringList, documents);
         app->applicationDidFinishLaunching({});
         EditorWindow* blank = app->documents().first();
-        WindowFrame* frame = WindowFrame::of(blank->window());
+        WindowFrame* frame = WindowFrame::of(blank->page());
         const QRect geometry = frame->geometry();
         if (before.contains("type"))
             QTest::keyClicks(blank->editor, "x");
@@ -183,7 +183,7 @@ private slots:
             QTest::keyClick(blank->editor, Qt::Key_Backspace);
         if (before == "tab") {
             app->newTab();
-            frame->setCurrentPage(blank->window());
+            frame->setCurrentPage(blank->page());
         }
         if (before == "window")
             app->newWindow();
@@ -202,8 +202,8 @@ private slots:
 
     void newDocumentGoesAfterTheCurrentTab() {
         app->applicationDidFinishLaunching({"a.txt", "b.txt", "c.txt"});
-        WindowFrame* frame = WindowFrame::of(app->documents().first()->window());
-        frame->setCurrentPage(app->documents().first()->window());
+        WindowFrame* frame = WindowFrame::of(app->documents().first()->page());
+        frame->setCurrentPage(app->documents().first()->page());
         app->open("d.txt");
         app->newTab();
         QCOMPARE(tabNames(frame, app->documents()), (QStringList{"a.txt", "d.txt", "Untitled", "b.txt", "c.txt"}));
@@ -225,7 +225,7 @@ private slots:
         Preferences::shared().setValue("windowFrame", stored);
         app->newWindow();
         QCOMPARE(WindowFrame::all().size(), 2);
-        WindowFrame* frame = WindowFrame::of(app->current()->window());
+        WindowFrame* frame = WindowFrame::of(app->current()->page());
         QCOMPARE(frame->count(), 1);
         QCOMPARE(RectText::format(frame->geometry()) == stored, used);
         if (!used) {
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(names(app->documents()), (QStringList{"a.txt", "b.txt"}));
         QCOMPARE(app->current(), app->documents().first());
         QCOMPARE(app->documents().first()->savedText, QString("text of a.txt\n"));
-        QCOMPARE(app->documents().first()->url, std::optional<QString>(root + "/a.txt"));
+        QCOMPARE(app->documents().first()->path(), std::optional<QString>(root + "/a.txt"));
     }
 
     void openedFilesAreRecent() {
@@ -311,7 +311,7 @@ private slots:
         const std::optional<QString> stored = Preferences::shared().text("windowFrame");
         QCOMPARE(stored.has_value(), quits);
         if (quits)
-            QCOMPARE(*stored, RectText::format(WindowFrame::of(app->current()->window())->geometry()));
+            QCOMPARE(*stored, RectText::format(WindowFrame::of(app->current()->page())->geometry()));
     }
 
     void closingTheLastWindowQuits() {

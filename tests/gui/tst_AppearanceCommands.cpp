@@ -288,7 +288,7 @@ private:
     // A new document in a window of its own, active, so it is the current one.
     EditorWindow* frontDocument() {
         EditorWindow* document = app->create(std::nullopt, TextFile(), std::nullopt, false);
-        WindowFrame* frame = WindowFrame::of(document->window());
+        WindowFrame* frame = WindowFrame::of(document->page());
         frame->activateWindow();
         if (!QTest::qWaitForWindowActive(frame))
             qWarning("window did not become active");

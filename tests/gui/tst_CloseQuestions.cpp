@@ -164,12 +164,12 @@ private slots:
         const QList<QRect> places{QRect(40, 50, 600, 400), QRect(700, 80, 620, 420)};
         QList<WindowFrame*> frames;
         for (EditorWindow* document : app->documents())
-            frames.append(WindowFrame::of(document->window()));
+            frames.append(WindowFrame::of(document->page()));
         QCOMPARE(frames.size(), 2);
         for (int i = 0; i < 2; ++i)
             frames[i]->setGeometry(places[i]);
         frames[current]->bringToFront();
-        QCOMPARE(app->current()->window()->window(), frames[current]);
+        QCOMPARE(app->current()->page()->window(), frames[current]);
 
         QCOMPARE(runLoop([this] { app->terminate(); }), 0);
         QCOMPARE(Preferences::shared().text("windowFrame"), std::optional(RectText::format(places[current])));
@@ -181,12 +181,12 @@ private slots:
         app->applicationDidFinishLaunching({"a.txt", "b.txt", "c.txt", "d.txt"});
         typeAtEnd(0, "x");
         typeAtEnd(2, "z");
-        WindowFrame* frame = WindowFrame::of(app->documents()[1]->window());
-        frame->setCurrentPage(app->documents()[1]->window());
+        WindowFrame* frame = WindowFrame::of(app->documents()[1]->page());
+        frame->setCurrentPage(app->documents()[1]->page());
         QStringList shownWhenAsked;
         dialogs->onAlert = [&](const Dialogs::Alert& alert) {
             for (EditorWindow* document : app->documents())
-                if (document->window() == frame->currentPage())
+                if (document->page() == frame->currentPage())
                     shownWhenAsked.append(alert.message + " / " + document->fileName());
         };
         dialogs->answerAlert("Don't Save");

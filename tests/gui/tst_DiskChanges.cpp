@@ -27,14 +27,14 @@ private:
         const QString path = fixture->path(name);
         DocumentFixture::write(path, bytes);
         EditorWindow* window = fixture->open(path);
-        window->window()->show();
+        window->page()->show();
         return window;
     }
-    static ReloadBar* bar(EditorWindow* window) { return window->window()->findChild<ReloadBar*>(); }
+    static ReloadBar* bar(EditorWindow* window) { return window->page()->findChild<ReloadBar*>(); }
     static bool barShown(EditorWindow* window) { return bar(window)->isVisible(); }
     static void activate(EditorWindow* window) {
         QEvent activation(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(window->window(), &activation);
+        QCoreApplication::sendEvent(window->page(), &activation);
     }
     static QPushButton* button(EditorWindow* window, const QString& title) {
         for (QPushButton* button : bar(window)->findChildren<QPushButton*>())
@@ -71,7 +71,7 @@ void DiskChanges::changeOffersReload() {
     QFETCH(bool, byActivation);
     EditorWindow* window = openShown("one\ntwo\n");
     QVERIFY(!barShown(window));
-    const QString path = *window->url;
+    const QString path = *window->path();
 
     if (replaced)
         replaceOnDisk(path, "one\r\nTWO\r\nthree\r\n");
@@ -101,7 +101,7 @@ void DiskChanges::changeOffersReload() {
 void DiskChanges::reloadIsOneUndoableEdit() {
     EditorWindow* window = openShown("alpha\nbeta\n");
     typeAtEnd(window, "gamma");
-    DocumentFixture::write(*window->url, "alpha\nBETA\n");
+    DocumentFixture::write(*window->path(), "alpha\nBETA\n");
     activate(window);
     click(window, "Reload");
     QCOMPARE(window->editor->text(), QStringLiteral("alpha\nBETA\n"));
@@ -117,7 +117,7 @@ void DiskChanges::reloadIsOneUndoableEdit() {
 void DiskChanges::keepMineLeavesEverything() {
     EditorWindow* window = openShown("mine\n");
     typeAtEnd(window, "edited");
-    const QString path = *window->url;
+    const QString path = *window->path();
     DocumentFixture::write(path, "theirs\n");
     activate(window);
     click(window, "Keep Mine");
@@ -128,8 +128,8 @@ void DiskChanges::keepMineLeavesEverything() {
 
     // The same version on disk is not announced again; a newer one is.
     activate(window);
-    window->window()->hide();
-    window->window()->show();
+    window->page()->hide();
+    window->page()->show();
     QVERIFY(!barShown(window));
     DocumentFixture::write(path, "theirs, longer\n");
     activate(window);
@@ -145,7 +145,7 @@ void DiskChanges::keepMineLeavesEverything() {
 
 void DiskChanges::deletedFile() {
     EditorWindow* window = openShown("kept\n");
-    const QString path = *window->url;
+    const QString path = *window->path();
     QVERIFY(QFile::remove(path));
     QTRY_VERIFY(barShown(window));
     QVERIFY(bar(window)->message().contains(QStringLiteral("deleted")));
@@ -171,7 +171,7 @@ void DiskChanges::ownSavesRaiseNothing() {
     QVERIFY(!barShown(window));
 
     // After Save As the new file is the one followed; the old one is left alone.
-    const QString old = *window->url;
+    const QString old = *window->path();
     fixture->dialogs->answerSavePanel(fixture->path("renamed.txt"));
     QVERIFY(window->save(true));
     QTest::qWait(200);
@@ -179,13 +179,13 @@ void DiskChanges::ownSavesRaiseNothing() {
     QTest::qWait(200);
     activate(window);
     QVERIFY(!barShown(window));
-    DocumentFixture::write(*window->url, "new file changed\n");
+    DocumentFixture::write(*window->path(), "new file changed\n");
     QTRY_VERIFY(barShown(window));
 }
 
 void DiskChanges::undecodableFileIsNotTaken() {
     EditorWindow* window = openShown("text\n");
-    DocumentFixture::write(*window->url, QByteArray("bin\0ary", 7));
+    DocumentFixture::write(*window->path(), QByteArray("bin\0ary", 7));
     activate(window);
     click(window, "Reload");
     QCOMPARE(fixture->dialogs->alertMessages(), QStringList{QStringLiteral("Couldn't open file.txt")});

@@ -50,15 +50,15 @@ void DocumentSaving::saveWritesInTheFilesOwnForm() {
     QVERIFY(!window->dirty());
     typeAtEnd(window, "three");
     QVERIFY(window->dirty());
-    QCOMPARE(window->window()->windowTitle(), QStringLiteral("crlf.txt[*]"));
-    QVERIFY(window->window()->isWindowModified());
+    QCOMPARE(window->page()->windowTitle(), QStringLiteral("crlf.txt[*]"));
+    QVERIFY(window->page()->isWindowModified());
 
     QVERIFY(window->save(false));
     QCOMPARE(DocumentFixture::read(path), QByteArray("\xEF\xBB\xBFone\r\ntwo\r\nthree"));
     QVERIFY(fixture->dialogs->savePanels.isEmpty());
     QVERIFY(fixture->dialogs->alerts.isEmpty());
     QVERIFY(!window->dirty());
-    QVERIFY(!window->window()->isWindowModified());
+    QVERIFY(!window->page()->isWindowModified());
     QCOMPARE(window->savedBytes, std::optional(DocumentFixture::read(path)));
 
     // Under a new name too, the newline style and byte-order mark stay the file's own.
@@ -133,7 +133,7 @@ void DocumentSaving::saveAsOntoAnotherTabsFile() {
     }
     QCOMPARE(fixture->dialogs->alerts.size(), 3);
     QCOMPARE(DocumentFixture::read(theirs), QByteArray("theirs\n"));
-    QVERIFY(!window->url);
+    QVERIFY(!window->path());
     QVERIFY(window->dirty());
 }
 
@@ -195,7 +195,7 @@ void DocumentSaving::saveAsOntoAnExistingFile() {
         QCOMPARE(alert.style, Dialogs::AlertStyle::warning);
     }
     QCOMPARE(DocumentFixture::read(path), saved ? QByteArray("mine") : before);
-    QCOMPARE(window->url.has_value(), saved);
+    QCOMPARE(window->path().has_value(), saved);
 }
 
 // Through Qt's own save panel and message boxes: choosing a file another tab holds is refused at
@@ -207,7 +207,7 @@ void DocumentSaving::heldFileIsRefusedBeforeAnyReplaceQuestion() {
     fixture->open(held);
     EditorWindow* window = fixture->untitled();
     typeAtEnd(window, "mine");
-    window->window()->show();
+    window->page()->show();
 
     QStringList shown;
     QTimer user;
@@ -245,9 +245,9 @@ void DocumentSaving::saveAsToNewNameRedetects() {
     fixture->dialogs->answerSavePanel(renamed);
     QVERIFY(window->save(true));
     QVERIFY(fixture->dialogs->alerts.isEmpty());
-    QCOMPARE(window->url, std::optional(FilePath::normalized(renamed)));
+    QCOMPARE(window->path(), std::optional(FilePath::normalized(renamed)));
     QCOMPARE(window->fileName(), QStringLiteral("notes.py"));
-    QCOMPARE(window->window()->windowTitle(), QStringLiteral("notes.py[*]"));
+    QCOMPARE(window->page()->windowTitle(), QStringLiteral("notes.py[*]"));
     QCOMPARE(window->language().id, QStringLiteral("python"));
     QCOMPARE(DocumentFixture::read(path), QByteArray("changed on disk\n"));
     QCOMPARE(DocumentFixture::read(renamed), QByteArray("x = 1\n"));
@@ -261,7 +261,7 @@ void DocumentSaving::untitledSaveAsksWithItsName() {
     QCOMPARE(fixture->dialogs->savePanels.size(), 1);
     QCOMPARE(fixture->dialogs->savePanels.first().nameField, QStringLiteral("Untitled 2"));
     QVERIFY(fixture->dialogs->savePanels.first().directory.isEmpty());
-    QVERIFY(!window->url);
+    QVERIFY(!window->path());
 
     const QString path = fixture->path("draft.txt");
     fixture->dialogs->answerSavePanel(path);
@@ -318,7 +318,7 @@ void DocumentSaving::failedWriteChangesNothing() {
     QCOMPARE(DocumentFixture::read(path), QByteArray("old\n"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"file.txt"});
     QVERIFY(window->dirty());
-    QCOMPARE(window->url, std::optional(FilePath::normalized(path)));
+    QCOMPARE(window->path(), std::optional(FilePath::normalized(path)));
     QCOMPARE(window->savedBytes, bytesBefore);
     QCOMPARE(window->savedText, QStringLiteral("old\n"));
 }
@@ -345,7 +345,7 @@ void DocumentSaving::modifiedIsAComparison() {
         window->editor->undo();
     QCOMPARE(window->editor->text(), QStringLiteral("caf\u00e9\n"));
     QVERIFY(!window->dirty());
-    QVERIFY(!window->window()->isWindowModified());
+    QVERIFY(!window->page()->isWindowModified());
     QVERIFY(window->confirmClose());
     QVERIFY(fixture->dialogs->alerts.isEmpty());
 
@@ -412,7 +412,7 @@ void DocumentSaving::close() {
 
 void DocumentSaving::closingStoresFrameAndLeavesRegistry() {
     EditorWindow* window = fixture->untitled();
-    QWidget* page = window->window();
+    QWidget* page = window->page();
     page->setGeometry(40, 60, 700, 500);
     page->show();
     QVERIFY(page->close());
@@ -425,7 +425,7 @@ void DocumentSaving::closingStoresFrameAndLeavesRegistry() {
 
 void DocumentSaving::refusedCloseKeepsPage() {
     EditorWindow* window = fixture->untitled();
-    QWidget* page = window->window();
+    QWidget* page = window->page();
     page->show();
     typeAtEnd(window, "unsaved");
     fixture->dialogs->answerAlert("Cancel");

@@ -34,7 +34,7 @@ private slots:
         app->setQuitsAfterLastWindowClosed(false);
         app->applicationDidFinishLaunching({path});
         document = app->current();
-        frame = WindowFrame::of(document->window());
+        frame = WindowFrame::of(document->page());
         QVERIFY(QTest::qWaitForWindowActive(frame));
     }
 

@@ -125,8 +125,8 @@ void EditorFeedback::statusLine() {
     select(window, anchor, position);
     QCOMPARE(window->status->text(), expected);
     QCOMPARE(window->status->toolTip(), expected);
-    QCOMPARE(window->window()->windowTitle(), QStringLiteral("file.txt[*]"));
-    QVERIFY(!window->window()->isWindowModified());
+    QCOMPARE(window->page()->windowTitle(), QStringLiteral("file.txt[*]"));
+    QVERIFY(!window->page()->isWindowModified());
 }
 
 void EditorFeedback::messageLastsUntilNextRefresh() {
@@ -135,9 +135,9 @@ void EditorFeedback::messageLastsUntilNextRefresh() {
     QCOMPARE(window->status->text(), QStringLiteral("No match found"));
     typeAtEnd(window, "ab");
     QVERIFY(window->status->text().startsWith("Line 1, Column 3"));
-    QVERIFY(window->window()->isWindowModified());
-    QCOMPARE(window->window()->windowTitle(), QStringLiteral("Untitled[*]"));
-    QVERIFY(window->window()->windowFilePath().isEmpty());
+    QVERIFY(window->page()->isWindowModified());
+    QCOMPARE(window->page()->windowTitle(), QStringLiteral("Untitled[*]"));
+    QVERIFY(window->page()->windowFilePath().isEmpty());
 }
 
 void EditorFeedback::bracketMarks_data() {
@@ -357,9 +357,9 @@ void EditorFeedback::zoomKeepsCaretInView() {
     QFETCH(int, caretLine);
     Preferences::shared().setValue("wordWrap", wrap);
     EditorWindow* window = openText(QByteArray("a line of text that is long enough to wrap at a larger size\n").repeated(3000));
-    window->window()->resize(700, 400);
-    window->window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window->window()));
+    window->page()->resize(700, 400);
+    window->page()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window->page()));
     CodeView* editor = window->editor;
     QTextCursor cursor(editor->document()->findBlockByNumber(caretLine));
     editor->setTextCursor(cursor);
@@ -375,9 +375,9 @@ void EditorFeedback::zoomKeepsCaretInView() {
 void EditorFeedback::completionListWearsTheEditorsLook() {
     Preferences::shared().setValue("syntaxTheme", QStringLiteral("Midnight"));
     EditorWindow* window = openText("alphabet alphanumeric\n");
-    window->window()->show();
-    window->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window->window()));
+    window->page()->show();
+    window->page()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window->page()));
     CodeView* editor = window->editor;
     QAbstractItemView* popup = editor->completer()->popup();
     for (double change : {0.0, 6.0}) {

@@ -21,7 +21,7 @@ QStringList tabNames(WindowFrame* frame, const QList<EditorWindow*>& documents) 
     QStringList result;
     for (QWidget* page : frame->pages())
         for (EditorWindow* document : documents)
-            if (document->window() == page)
+            if (document->page() == page)
                 result.append(document->fileName());
     return result;
 }
@@ -77,10 +77,10 @@ private slots:
     void droppedFilesOpenInThatWindow() {
         app->applicationDidFinishLaunching({root + "/a.txt", root + "/b.txt"});
         EditorWindow* target = app->documents().first();
-        WindowFrame* frame = WindowFrame::of(target->window());
-        frame->setCurrentPage(target->window());
+        WindowFrame* frame = WindowFrame::of(target->page());
+        frame->setCurrentPage(target->page());
         app->newWindow();
-        QVERIFY(app->current()->window()->window() != frame);
+        QVERIFY(app->current()->page()->window() != frame);
 
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(root + "/c.txt"), QUrl::fromLocalFile(root + "/missing.txt"),

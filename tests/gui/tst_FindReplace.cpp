@@ -36,7 +36,7 @@ private:
         const QString path = fixture->path(QStringLiteral("file.txt"));
         DocumentFixture::write(path, text.toUtf8());
         EditorWindow* window = fixture->open(path);
-        window->window()->show();
+        window->page()->show();
         return window;
     }
     static void select(EditorWindow* window, int anchor, int position) {
@@ -126,7 +126,7 @@ void FindReplace::find() {
     QCOMPARE(window->editor->textCursor().position(), selection(window).end());
     QCOMPARE(window->lastSearchRange, selection(window));
     QCOMPARE(window->lastSearchKey, query + (matchCase ? "|1|" : "|0|") + (regex ? "1" : "0"));
-    QCOMPARE(window->window()->focusWidget(), window->editor);
+    QCOMPARE(window->page()->focusWidget(), window->editor);
 }
 
 void FindReplace::repeatedFinds_data() {
@@ -333,14 +333,14 @@ void FindReplace::showSearchTakesSingleLineSelection() {
     setQuery(window, QStringLiteral("x+"), true);
     window->hideSearch();
     QVERIFY(window->searchPanel->isHidden());
-    QCOMPARE(window->window()->focusWidget(), window->editor);
+    QCOMPARE(window->page()->focusWidget(), window->editor);
     select(window, anchor, position);
     window->showSearch();
     QVERIFY(!window->searchPanel->isHidden());
     QCOMPARE(window->query->text(), query);
     QCOMPARE(window->regexBox->isChecked(), regex);
     QCOMPARE(window->query->selectedText(), query);
-    QCOMPARE(window->window()->focusWidget(), window->query);
+    QCOMPARE(window->page()->focusWidget(), window->query);
 }
 
 void FindReplace::emptyQueryOpensPanel() {
@@ -349,7 +349,7 @@ void FindReplace::emptyQueryOpensPanel() {
     QVERIFY(window->searchPanel->isHidden());
     window->findNext();
     QVERIFY(!window->searchPanel->isHidden());
-    QCOMPARE(window->window()->focusWidget(), window->query);
+    QCOMPARE(window->page()->focusWidget(), window->query);
     QCOMPARE(dump(selection(window)), QStringLiteral("1+0"));
     QVERIFY(window->lastSearchKey.isEmpty());
 }
@@ -360,18 +360,18 @@ void FindReplace::searchesAfterAPauseInTyping() {
     QTest::keyClicks(window->query, "tw");
     QCOMPARE(dump(selection(window)), QStringLiteral("0+0")); // not before the pause
     QTRY_COMPARE(dump(selection(window)), QStringLiteral("4+2"));
-    QCOMPARE(window->window()->focusWidget(), window->query);
+    QCOMPARE(window->page()->focusWidget(), window->query);
 
     // Typing on keeps the match found so far while it still matches; the field keeps the keys.
     QTest::keyClicks(window->query, "o");
     QTRY_COMPARE(dump(selection(window)), QStringLiteral("4+3"));
-    QCOMPARE(window->window()->focusWidget(), window->query);
+    QCOMPARE(window->page()->focusWidget(), window->query);
     QCOMPARE(window->query->text(), QStringLiteral("two"));
 
     // Return goes on from there as a repeated find, and gives the text the focus as before.
     findNextByReturn(window);
     QCOMPARE(dump(selection(window)), QStringLiteral("14+3"));
-    QCOMPARE(window->window()->focusWidget(), window->editor);
+    QCOMPARE(window->page()->focusWidget(), window->editor);
 
     // A query that matches nothing says so and leaves the selection; a deleted query does nothing.
     window->showSearch();
@@ -384,7 +384,7 @@ void FindReplace::searchesAfterAPauseInTyping() {
     QTest::qWait(EditorWindow::typingPauseMs * 2);
     QCOMPARE(dump(selection(window)), QStringLiteral("14+3"));
     QVERIFY(!window->searchPanel->isHidden());
-    QCOMPARE(window->window()->focusWidget(), window->query);
+    QCOMPARE(window->page()->focusWidget(), window->query);
 }
 
 QTEST_MAIN(FindReplace)

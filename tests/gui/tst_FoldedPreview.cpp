@@ -36,7 +36,7 @@ private:
         const QString path = fixture->path(name);
         DocumentFixture::write(path, text.toUtf8());
         EditorWindow* window = fixture->open(path);
-        window->window()->show();
+        window->page()->show();
         return window;
     }
     static void placeCaret(EditorWindow* window, int line) {
@@ -74,7 +74,7 @@ void FoldedPreview::foldCurrentBlock() {
              QString::fromUtf8("Folded preview • 1 regions • ") + window->language().name);
     QVERIFY(window->foldText->isReadOnly());
     QCOMPARE(window->foldText->textCursor().position(), 0);
-    QCOMPARE(window->window()->focusWidget(), window->foldText);
+    QCOMPARE(window->page()->focusWidget(), window->foldText);
     QCOMPARE(window->foldText->font(), window->editorFont());
     QCOMPARE(window->foldText->palette().color(QPalette::Text),
              window->editor->palette().color(QPalette::Text));
@@ -94,7 +94,7 @@ void FoldedPreview::foldCurrentBlock() {
     QTest::mouseClick(unfold, Qt::LeftButton);
     verifyEditing(window);
     QCOMPARE(window->editor->textCursor().position(), caret);
-    QCOMPARE(window->window()->focusWidget(), window->editor);
+    QCOMPARE(window->page()->focusWidget(), window->editor);
     QCOMPARE(window->editor->text(), nested() + "// end");
     QVERIFY(window->editor->document()->isUndoAvailable());
     QVERIFY(window->dirty());
@@ -144,7 +144,7 @@ void FoldedPreview::refusals() {
     window->fold(all);
     QCOMPARE(window->status->text(), message);
     verifyEditing(window);
-    QCOMPARE(window->window()->focusWidget(), window->editor);
+    QCOMPARE(window->page()->focusWidget(), window->editor);
 
     // A refusal while the preview is showing leaves it as it was.
     if (!all) {
@@ -206,7 +206,7 @@ void FoldedPreview::commandsLeaveThePreview() {
                                             cursor.selectionEnd() - cursor.selectionStart()),
                  effect->second);
     if (command == QString::fromUtf8("Find / Replace…"))
-        QCOMPARE(window->window()->focusWidget(), window->query);
+        QCOMPARE(window->page()->focusWidget(), window->query);
     if (command == QStringLiteral("Replace") || command == QStringLiteral("Replace All"))
         QVERIFY(window->editor->text().contains(QStringLiteral("        z();\n")));
     if (command == QStringLiteral("Go to Line…"))
@@ -221,7 +221,7 @@ void FoldedPreview::unfoldWhileEditingDoesNothing() {
     window->updateStatus(QStringLiteral("a message"));
     window->unfold();
     QCOMPARE(window->status->text(), QStringLiteral("a message"));
-    QCOMPARE(window->window()->focusWidget(), window->editor);
+    QCOMPARE(window->page()->focusWidget(), window->editor);
 }
 
 QTEST_MAIN(FoldedPreview)

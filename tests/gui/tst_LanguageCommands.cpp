@@ -280,7 +280,7 @@ private slots:
 private:
     EditorWindow* frontDocument() {
         EditorWindow* document = app->create(std::nullopt, TextFile(), std::nullopt, false);
-        WindowFrame* frame = WindowFrame::of(document->window());
+        WindowFrame* frame = WindowFrame::of(document->page());
         frame->activateWindow();
         if (!QTest::qWaitForWindowActive(frame))
             qWarning("window did not become active");

@@ -50,7 +50,7 @@ QStringList tabNames(WindowFrame* frame, const QList<EditorWindow*>& documents) 
     QStringList result;
     for (QWidget* page : frame->pages())
         for (EditorWindow* document : documents)
-            if (document->window() == page)
+            if (document->page() == page)
                 result.append(document->fileName());
     return result;
 }
@@ -256,9 +256,9 @@ private slots:
         std::unique_ptr<QDialog> panel;
         if (scene != QLatin1String("none")) {
             EditorWindow* document = app->create();
-            QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->window())));
+            QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->page())));
             if (scene == QLatin1String("dialog")) {
-                showPanel(WindowFrame::of(document->window()), panel);
+                showPanel(WindowFrame::of(document->page()), panel);
                 if (QTest::currentTestFailed())
                     return;
             }
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(!itemTitled(kelpad, "Hide Others")->isEnabled());
 
         EditorWindow* document = app->create();
-        QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->window())));
+        QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->page())));
         QTest::keyClick(document->editor, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(dialogs->savePanels.size(), 1);
         file->popup(QPoint(0, 0));
@@ -349,14 +349,14 @@ private slots:
         if (!tips.isEmpty()) {
             itemTitled(recent, "notes.txt")->trigger();
             QCOMPARE(app->documents().size(), 1);
-            QCOMPARE(app->documents().first()->url, std::optional<QString>(root + "/" + tips.first()));
+            QCOMPARE(app->documents().first()->path(), std::optional<QString>(root + "/" + tips.first()));
         }
         recent->hide();
     }
 
     void closeTabAsksToSave() {
         EditorWindow* document = app->create();
-        QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->window())));
+        QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->page())));
         QTest::keyClicks(document->editor, "changed");
         QAction* closeTab = itemTitled(app->mainMenu()->menu("File"), "Close Tab");
 
@@ -393,8 +393,8 @@ private slots:
         QFETCH(QString, effect);
         EditorWindow* other = app->create();
         EditorWindow* document = app->create();
-        WindowFrame* frame = WindowFrame::of(document->window());
-        QCOMPARE(WindowFrame::of(other->window()), frame);
+        WindowFrame* frame = WindowFrame::of(document->page());
+        QCOMPARE(WindowFrame::of(other->page()), frame);
         QVERIFY(QTest::qWaitForWindowActive(frame));
         QTest::keyClicks(document->editor, "alpha alphabet al");
         QCOMPARE(app->current(), document);
@@ -419,9 +419,9 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), document->query);
         } else if (effect == QLatin1String("new tab")) {
             QCOMPARE(app->documents().size(), 3);
-            QCOMPARE(frame->pages().indexOf(app->documents().last()->window()), 2);
+            QCOMPARE(frame->pages().indexOf(app->documents().last()->page()), 2);
         } else if (effect == QLatin1String("other tab")) {
-            QCOMPARE(frame->currentPage(), other->window());
+            QCOMPARE(frame->currentPage(), other->page());
         } else if (effect == QLatin1String("completions")) {
             QTRY_VERIFY(document->editor->completer()->popup()->isVisible());
         }
@@ -431,7 +431,7 @@ private slots:
     // between tabs without typing a Tab into the editor.
     void tabKeys() {
         app->applicationDidFinishLaunching({});
-        WindowFrame* frame = WindowFrame::of(app->current()->window());
+        WindowFrame* frame = WindowFrame::of(app->current()->page());
         QVERIFY(QTest::qWaitForWindowActive(frame));
         QTest::keyClick(app->current()->editor, Qt::Key_T, Qt::ControlModifier);
         QTest::keyClick(app->current()->editor, Qt::Key_N, Qt::ControlModifier);
@@ -444,13 +444,13 @@ private slots:
 
         QTest::keyClick(app->current()->editor, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(WindowFrame::all().size(), 2);
-        QCOMPARE(WindowFrame::of(app->current()->window())->count(), 1);
+        QCOMPARE(WindowFrame::of(app->current()->page())->count(), 1);
     }
 
     // Editing commands act on the focused field, not only on the editor.
     void editingCommandsActOnTheFocusedField() {
         EditorWindow* document = app->create();
-        QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->window())));
+        QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->page())));
         QTest::keyClicks(document->editor, "text");
         document->showSearch();
         QTest::keyClicks(document->query, "needle");
@@ -467,7 +467,7 @@ private slots:
     void windowMenuListsTheWindows() {
         app->newWindow();
         EditorWindow* second = app->create(std::nullopt, TextFile(), std::nullopt, false);
-        QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(second->window())));
+        QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(second->page())));
         QMenu* window = app->mainMenu()->menu("Window");
         window->popup(QPoint(0, 0));
         QStringList listed;

@@ -119,7 +119,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, menu);
         EditorWindow* document = app->current();
-        WindowFrame* frame = WindowFrame::of(document->window());
+        WindowFrame* frame = WindowFrame::of(document->page());
         frame->bringToFront();
         QVERIFY(QTest::qWaitForWindowActive(frame));
         document->editor->setFocus();
@@ -133,7 +133,7 @@ private slots:
 
     // Inside an open menu an item's letter chooses it.
     void letterChoosesAnItem() {
-        WindowFrame* frame = WindowFrame::of(app->current()->window());
+        WindowFrame* frame = WindowFrame::of(app->current()->page());
         frame->bringToFront();
         QVERIFY(QTest::qWaitForWindowActive(frame));
         const qsizetype before = app->documents().size();
@@ -141,7 +141,7 @@ private slots:
         QTRY_COMPARE(QApplication::activePopupWidget(), app->mainMenu()->menu("File"));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_T); // New &Tab
         QTRY_COMPARE(app->documents().size(), before + 1);
-        QCOMPARE(WindowFrame::of(app->current()->window()), frame);
+        QCOMPARE(WindowFrame::of(app->current()->page()), frame);
     }
 
     void assign_data() {

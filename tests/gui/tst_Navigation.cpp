@@ -28,7 +28,7 @@ private:
         const QString path = fixture->path(name);
         DocumentFixture::write(path, text.toUtf8());
         EditorWindow* window = fixture->open(path);
-        window->window()->show();
+        window->page()->show();
         return window;
     }
     static void select(EditorWindow* window, int anchor, int position) {
@@ -67,7 +67,7 @@ void Navigation::selectLine() {
     select(window, anchor, position);
     window->selectLine();
     QCOMPARE(dump(window), selected);
-    QCOMPARE(window->window()->focusWidget(), window->editor);
+    QCOMPARE(window->page()->focusWidget(), window->editor);
 }
 
 void Navigation::goToLine_data() {
@@ -102,7 +102,7 @@ void Navigation::goToLine() {
     QCOMPARE(asked.informative, QStringLiteral("Enter a line from 1 to 240."));
     QCOMPARE(asked.text, QStringLiteral("17"));
     QCOMPARE(asked.buttons, (QStringList{"Go", "Cancel"}));
-    QCOMPARE(fixture->dialogs->parents.value(0), window->window());
+    QCOMPARE(fixture->dialogs->parents.value(0), window->page());
     QCOMPARE(dump(window), caret);
 }
 
@@ -112,7 +112,7 @@ void Navigation::goToLastEmptyLine() {
     window->goToLine();
     QCOMPARE(fixture->dialogs->textInputs.value(0).informative, QStringLiteral("Enter a line from 1 to 3."));
     QCOMPARE(dump(window), QStringLiteral("4+0"));
-    QCOMPARE(window->window()->focusWidget(), window->editor);
+    QCOMPARE(window->page()->focusWidget(), window->editor);
 }
 
 void Navigation::goToSymbol_data() {

@@ -85,7 +85,7 @@ void PanelReadability::panelsStayReadable() {
     DocumentFixture::write(path, "int main(void) {\n    if (1) {\n        return 0;\n    }\n}\n");
     EditorWindow* window = fixture->open(path);
     auto* frame = new WindowFrame;
-    frame->addPage(window->window());
+    frame->addPage(window->page());
     frame->resize(900, 600);
     frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(frame));
@@ -97,8 +97,8 @@ void PanelReadability::panelsStayReadable() {
     QVERIFY(window->isFolded());
     DocumentFixture::write(path, "changed on disk\n");
     QEvent activation(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(window->window(), &activation);
-    auto* bar = window->window()->findChild<ReloadBar*>();
+    QCoreApplication::sendEvent(window->page(), &activation);
+    auto* bar = window->page()->findChild<ReloadBar*>();
     QVERIFY(bar->isVisible());
     QTest::qWait(50);
 
@@ -136,7 +136,7 @@ void PanelReadability::panelsStayReadable() {
     const QColor text = dominant(unfolded, place(window->editor->viewport(), window->editor->viewport()->rect()));
     QCOMPARE(text.lightnessF() < 0.35, dark);
 
-    window->window()->setParent(nullptr);
+    window->page()->setParent(nullptr);
     delete frame;
 }
 

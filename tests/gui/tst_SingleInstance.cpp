@@ -64,7 +64,7 @@ private slots:
             QVERIFY(launch(work.path(), {"--wait", "a.txt", work.filePath("b.txt")}));
             // The blank document made for the reopen gives way to the first file.
             QTRY_COMPARE(names(app.documents()), (QStringList{"a.txt", "b.txt"}));
-            QCOMPARE(app.documents().first()->url, std::optional<QString>(QFileInfo(work.filePath("a.txt")).canonicalFilePath()));
+            QCOMPARE(app.documents().first()->path(), std::optional<QString>(QFileInfo(work.filePath("a.txt")).canonicalFilePath()));
             QVERIFY(launch(work.path(), {"--new-window"}));
             QTRY_COMPARE(names(app.documents()), (QStringList{"a.txt", "b.txt", "Untitled 2"}));
             QCOMPARE(WindowFrame::all().size(), 2);

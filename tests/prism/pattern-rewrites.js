@@ -1,0 +1,176 @@
+#!/usr/bin/env node
+// The load-time pattern rewrites (resources/prism/patterns.js and the files it builds on) must
+// give every pattern exactly the matches of the original: the same index, text and groups from
+// every start position. Checked on every pattern of every Prism grammar that a rewrite changes,
+// over texts made of the characters that pattern names, and on random loops and word lists
+// built to sit at the edges of the rules (overlapping first characters, prefixes in both orders,
+// captures, the i flag).
+//
+//   pattern-rewrites.js --prism DIR --wrapper-dir DIR [--seed N]
+// Exit 1 with the first differences printed.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const vm = require('vm');
+
+const args = process.argv.slice(2);
+function option(name, fallback) {
+    const at = args.indexOf(name);
+    return at < 0 ? fallback : args[at + 1];
+}
+const prismDir = option('--prism', '/usr/share/nodejs/prismjs');
+const wrapperDir = option('--wrapper-dir', path.join(__dirname, '../../resources/prism'));
+let seed = Number(option('--seed', '20261216'));
+
+function random() {
+    // xorshift32: the same cases on every run for a given seed.
+    seed ^= seed << 13; seed >>>= 0;
+    seed ^= seed >>> 17;
+    seed ^= seed << 5; seed >>>= 0;
+    return seed / 4294967296;
+}
+function pick(list) { return list[Math.floor(random() * list.length)]; }
+
+const context = vm.createContext({});
+for (const file of ['regex-syntax.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'patterns.js'])
+    vm.runInContext(fs.readFileSync(path.join(wrapperDir, file), 'utf8'), context, { filename: file });
+const fixedSource = vm.runInContext('PrismPatternFixes.fixedSource', context);
+
+function allMatches(regex, text) {
+    const sticky = new RegExp(regex.source, regex.flags.replace(/[gy]/g, '') + 'g');
+    const out = [];
+    for (let at = 0; at <= text.length; at++) {
+        sticky.lastIndex = at;
+        const m = sticky.exec(text);
+        out.push(m ? m.index + ':' + JSON.stringify(Array.from(m)) : '-');
+    }
+    return out;
+}
+
+let failures = 0;
+let compared = 0;
+function check(source, flags, texts, label) {
+    const rewritten = fixedSource(source, flags);
+    if (rewritten === source) return false;
+    const before = new RegExp(source, flags);
+    const after = new RegExp(rewritten, flags);
+    for (const text of texts) {
+        const a = allMatches(before, text);
+        const b = allMatches(after, text);
+        compared++;
+        for (let i = 0; i < a.length; i++) {
+            if (a[i] === b[i]) continue;
+            if (++failures <= 10)
+                console.log(`${label}: /${source}/${flags} -> /${rewritten}/ differs at ${i} of ${JSON.stringify(text)}:\n  ${a[i]}\n  ${b[i]}`);
+            break;
+        }
+    }
+    return true;
+}
+
+// Texts made of the given pieces.
+function textsFrom(pieces, count, length) {
+    const texts = [];
+    for (let i = 0; i < count; i++) {
+        let text = '';
+        const n = 1 + Math.floor(random() * length);
+        while (text.length < n) text += pick(pieces);
+        texts.push(text);
+    }
+    return texts;
+}
+
+// Texts from the characters a pattern mentions, plus line ends and letters of either case.
+function textsFor(source, count, length) {
+    const chars = Array.from(new Set((source.replace(/\\[a-z]/gi, '') + 'aZ \n\r\t"\'\\{}()*').split('')));
+    const texts = [];
+    for (let i = 0; i < count; i++) {
+        let text = '';
+        const n = 1 + Math.floor(random() * length);
+        while (text.length < n) text += random() < 0.3 ? pick(source.match(/[A-Za-z]{2,}/g) || ['ab']) : pick(chars);
+        texts.push(text);
+    }
+    return texts;
+}
+
+// 1. Every grammar pattern a rewrite changes.
+const context2 = vm.createContext({});
+const core = fs.readFileSync(path.join(prismDir, 'components/prism-core.js'), 'utf8');
+vm.runInContext(core + ';this.Prism = Prism;', context2);
+const components = require(path.join(prismDir, 'components.json')).languages;
+const loaded = new Set();
+function load(id) {
+    if (loaded.has(id) || id === 'meta' || !components[id]) return;
+    loaded.add(id);
+    for (const key of ['require', 'modify', 'optional'])
+        for (const dep of [].concat(components[id][key] || [])) if (key === 'require') load(dep);
+    vm.runInContext(fs.readFileSync(path.join(prismDir, `components/prism-${id}.js`), 'utf8'), context2);
+}
+Object.keys(components).forEach(load);
+const patterns = new Map();
+(function walk(node, seen) {
+    for (const key of Object.keys(node)) {
+        const value = node[key];
+        if (value instanceof vm.runInContext('RegExp', context2)) patterns.set(value.source + '/' + value.flags, value);
+        else if (value && typeof value === 'object' && !seen.has(value)) {
+            seen.add(value);
+            walk(value, seen);
+        }
+    }
+})(vm.runInContext('Prism.languages', context2), new Set());
+let changed = 0;
+for (const regex of patterns.values())
+    if (check(regex.source, regex.flags, textsFor(regex.source, 12, 60), 'grammar')) changed++;
+
+// 2. Random loops (?:C|X|Y)* and (?:…)+ followed by a continuation.
+const singles = ['a', '[^"\\\\]', '[ab]', '\\d', '[^\\r\\n]', '.', '[a-c]', 'b', '[^a]'];
+const items = ['(?!"a)[\\s\\S]', '(?!b")[^a]', '(?!ab).', '"', '""', '\\\\[\\s\\S]', 'b(?!a)', 'ab', '\\r\\n|\\n', '(?:x|y)z', '\\d+', '(b)', 'a?c', 'c'];
+const tails = ['', '"', '(?!")', 'b', '$', 'c\\b', '(?=a)'];
+for (let i = 0; i < 1500; i++) {
+    const alternatives = [pick(singles)];
+    for (let k = 1 + Math.floor(random() * 3); k > 0; k--) alternatives.splice(Math.floor(random() * (alternatives.length + 1)), 0, pick(items));
+    const source = pick(['', 'a', '"']) + '(?:' + alternatives.join('|') + ')' + pick(['*', '+', '*?', '+?']) + pick(tails);
+    const flags = pick(['', 'i', 'm', 's']);
+    check(source, flags, textsFor('ab"\\cxyz\r\n0A1', 8, 24), 'loop');
+}
+
+// Comment bodies: any character that does not start the closing mark, or a nested comment.
+const anyBut = ['(?!E)[\\s\\S]', '(?!E).', '(?!E)[^a]', '(?!E)[^*]'];
+const nested = ['', '|O[^*]*E', '|O(?:(?!E)[\\s\\S])*E', '|\\\\.'];
+for (let i = 0; i < 800; i++) {
+    const [open, end] = pick([['/\\*', '\\*/'], ['\\(\\*', '\\*\\)'], ['<!--', '-->'], ['a', 'ab']]);
+    const body = ('(?:' + pick(anyBut) + pick(nested) + ')' + pick(['*', '*?', '+', '+?'])).replace(/O/g, open).replace(/E/g, end);
+    check(open + body + pick([end, '', '$']), pick(['', 'm', 's']), textsFrom(['/*', '*/', '(*', '*)', '<!--', '-->', 'a', 'b', 'ab', '*', '\\', '\n', 'x'], 8, 30), 'comments');
+}
+
+// Loops whose one alternative starts with an optional run: (?:[ \t]*(?:a|:b))*.
+const runs = ['[ \\t]*', ' *', '\\s*', 'a*', '[ab]*'];
+const afters = ['(?:[^\\s:#]|:[^\\s])', '(?:b|:c)', 'b', '(?:b|c)d?', '(?:b| c)', 'a'];
+for (let i = 0; i < 800; i++) {
+    const source = '(?:' + pick(runs) + pick(afters) + pick(['', '|x', '|:']) + ')' + pick(['*', '+', '*?']) + pick(['', '(?=\\s*:\\s)', ':', '$']);
+    check(source, pick(['', 'i']), textsFrom(['a', 'b', 'c', ' ', '\t', ':', '#', 'x', '\n', 'd'], 8, 24), 'runs');
+}
+
+// 3. Random strings closed by a backreference, with groups before, inside and after.
+const heads = ['', '(^|[^\\\\])', '(a)?', 'a', '(?:b|(c))'];
+const opens = ['("|\')', '(["\'])', '(["\'`])', '([ab])', '(a|b|c|d|e)'];
+const bodies = ['(?:(?!\\N)[^\\\\]|\\\\[\\s\\S])*', '(?:\\\\.|(?!\\N)[^\\\\\\r\\n])*', '[^"]*?', '(?:\\N\\N|[^"\'])*', '(x)?'];
+const ends = ['\\N', '\\N(?!\\N)', '\\N+', '\\N\\b', ''];
+for (let i = 0; i < 1500; i++) {
+    const head = pick(heads);
+    const n = (head.match(/\((?!\?)/g) || []).length + 1;
+    const source = (head + pick(opens) + pick(bodies) + pick(ends)).replace(/\\N/g, '\\' + n) + pick(['', '|"\\' + n, 'z']);
+    check(source, pick(['', 'i', 'm']), textsFor('ab"\'`\\xz\n', 8, 20), 'quotes');
+}
+
+// 4. Random word lists, prefixes in every order.
+const stems = ['a', 'ab', 'abc', 'b', 'ba', 'A', 'Ab', 'c-d', 'c.d', 'x1', 'x'];
+for (let i = 0; i < 1500; i++) {
+    const words = [];
+    for (let k = 6 + Math.floor(random() * 6); k > 0; k--) words.push(pick(stems) + pick(['', '', 'c', 'b']));
+    const source = pick(['\\b', '', '^']) + '(?:' + words.map((w) => w.replace(/[.\-]/g, '\\$&')).join('|') + ')' + pick(['\\b', '', 'c', '(?!b)', '$']);
+    check(source, pick(['', 'i', 'm']), textsFor('abcABx1-.d ', 6, 20), 'words');
+}
+
+console.log(`${changed} of ${patterns.size} grammar patterns rewritten; ${compared} texts compared; ${failures} differences`);
+process.exit(failures ? 1 : 0);
