@@ -8,6 +8,7 @@
 #include "main/DocumentRegistry.h"
 #include "main/ElidedLabel.h"
 #include "main/LineRuler.h"
+#include "main/ProgressiveLoad.h"
 #include "main/ReloadBar.h"
 #include "main/StatusText.h"
 #include "main/SyntaxColoring.h"
@@ -85,14 +86,31 @@ EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::opti
     loadFontPreference();
     building_ = false;
 
-    editor->setPlainText(savedText);
     // The text view breaks lines at these as well, so its text is savedText unless one occurs.
     const bool converted = std::any_of(savedText.cbegin(), savedText.cend(), [](QChar c) {
         return c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
     });
-    text_ = converted ? editor->text() : savedText;
+    if (savedText.size() > ProgressiveLoad::threshold) {
+        // A long file shows its first screen now and fills in from the event loop; until then the
+        // text is savedText, colouring and bracket marks wait, and the status line shows progress.
+        loader_ = new ProgressiveLoad(editor, savedText, this);
+        loader_->showProgressIn(status->parentWidget());
+        connect(loader_, &ProgressiveLoad::progressed, this, [this] { updateStatus(); });
+        connect(loader_, &ProgressiveLoad::finished, this, [this, converted] {
+            if (converted) {
+                text_ = editor->text();
+                gutter->setIndex(LineIndex(text_));
+                ++edits_;
+            }
+            recolor();
+            updateStatus();
+        });
+    } else {
+        editor->setPlainText(savedText);
+    }
+    text_ = converted && !loading() ? editor->text() : savedText;
     textEdit_ = edits_;
-    if (converted)
+    if (converted && !loading())
         gutter->setIndex(LineIndex(text_));
 
     connect(editor->document(), &QTextDocument::contentsChange, this, &EditorWindow::noteChange);
@@ -135,7 +153,16 @@ void EditorWindow::noteChange(int from, int removed, int added) {
         textEdit_ = edits_;
 }
 
+bool EditorWindow::loading() const { return loader_ && !loader_->done(); }
+
+void EditorWindow::finishLoading() const {
+    if (loading())
+        loader_->finish();
+}
+
 const QString& EditorWindow::text() const {
+    // Whoever asks for the text works with offsets into it, and those must exist in the view.
+    finishLoading();
     if (textEdit_ != edits_) {
         text_ = editor->text();
         textEdit_ = edits_;
@@ -144,6 +171,8 @@ const QString& EditorWindow::text() const {
 }
 
 bool EditorWindow::dirty() const {
+    if (loading())
+        return false;
     if (dirtyEdit_ != edits_) {
         dirty_ = !CanonicalText::equivalent(text(), savedText);
         dirtyEdit_ = edits_;
@@ -169,7 +198,7 @@ void EditorWindow::setLanguage(const Language& language) {
 
 void EditorWindow::recolor() {
     highlightWork_->stop();
-    if (building_)
+    if (building_ || loading())
         return;
     const QString& current = text();
     SyntaxColoring::Palette palette;
@@ -188,7 +217,9 @@ void EditorWindow::applyColorsEverywhere() { coloring_->applyAll(); }
 
 void EditorWindow::updateStatus(const std::optional<QString>& message) {
     QString line;
-    if (isFolded()) {
+    if (loading()) {
+        line = QStringLiteral("Loading… %1 %").arg(loader_->percent());
+    } else if (isFolded()) {
         line = StatusText::folded(foldedRegions.size(), language_.name);
     } else if (message) {
         line = *message;
@@ -218,6 +249,8 @@ void EditorWindow::updateStatus(const std::optional<QString>& message) {
 }
 
 void EditorWindow::highlightBraces() {
+    if (loading())
+        return;
     QList<QTextEdit::ExtraSelection> marks;
     const QTextCursor cursor = editor->textCursor();
     if (!cursor.hasSelection()) {

@@ -20,6 +20,7 @@ class CodeView;
 class DiskWatch;
 class ElidedLabel;
 class LineRuler;
+class ProgressiveLoad;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -71,8 +72,12 @@ public:
 
     // Normalised absolute path with symbolic links resolved; absent for an untitled document.
     const std::optional<QString>& path() const { return path_; }
-    // The editor's current text (LF line breaks), copied once per edit.
+    // The editor's current text (LF line breaks), copied once per edit. Finishes loading first.
     const QString& text() const;
+    // A long file is still filling the text view (read-only until then).
+    bool loading() const;
+    // Puts the rest of a loading file in now; nothing when loaded.
+    void finishLoading() const;
     // Text differs from savedText under canonical equivalence; decided once per edit.
     bool dirty() const;
     // Untitled, unchanged and empty: gives way to the first file opened.
@@ -182,6 +187,7 @@ private:
     ReloadBar* reloadBar_ = nullptr;
     DiskWatch* diskWatch_ = nullptr;
     SyntaxColoring* coloring_ = nullptr;
+    ProgressiveLoad* loader_ = nullptr;
 
     // Set while construction applies the preferences to the still empty text view.
     bool building_ = false;

@@ -24,6 +24,7 @@ void EditorWindow::reloadFromDisk() {
     if (!path_)
         return;
     unfold();
+    finishLoading();
     QFile disk(*path_);
     QByteArray bytes;
     bool read = disk.open(QIODevice::ReadOnly);

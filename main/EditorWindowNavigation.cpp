@@ -26,6 +26,7 @@ void EditorWindow::selectLine() {
 
 void EditorWindow::goToLine() {
     unfold();
+    finishLoading();
     const qsizetype count = gutter->index().lineCount();
     const qsizetype current = gutter->index().line(selectionStart(editor));
     Dialogs::TextInput input;
