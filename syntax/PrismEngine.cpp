@@ -120,7 +120,8 @@ std::optional<QByteArray> PrismEngine::bundledScript() {
     return readFile(Language::resource(QStringLiteral("Prism.bundle"), QStringLiteral("js")));
 }
 
-PrismEngine::PrismEngine(const std::optional<QByteArray>& script) {
+PrismEngine::PrismEngine(const std::optional<QByteArray>& script, std::chrono::milliseconds callLimit)
+    : callLimit_(callLimit) {
     group_ = JSContextGroupCreate();
     if (group_)
         context_ = JSGlobalContextCreateInGroup(group_, nullptr);
@@ -166,7 +167,8 @@ void PrismEngine::logException(JSValueRef exception) {
 }
 
 QList<SyntaxSpan> PrismEngine::spans(const Language& language, const QString& text) {
-    return query(language, text);
+    const std::atomic<bool> never{false};
+    return spans(language, text, never, callLimit_).value_or(QList<SyntaxSpan>());
 }
 
 std::optional<QList<SyntaxSpan>> PrismEngine::spans(const Language& language, const QString& text,

@@ -24,9 +24,13 @@ public:
     // The bytes of that resource; none when it cannot be read.
     static std::optional<QByteArray> bundledScript();
 
+    // No single text may hold a caller longer than this much of its thread's processor time.
+    static constexpr std::chrono::milliseconds defaultCallLimit{5000};
+
     // Evaluates `script` (UTF-8); no script stands for one that could not be read, and gives
-    // an engine that is never ready.
-    explicit PrismEngine(const std::optional<QByteArray>& script);
+    // an engine that is never ready. `callLimit` bounds every spans() call.
+    explicit PrismEngine(const std::optional<QByteArray>& script,
+                         std::chrono::milliseconds callLimit = defaultCallLimit);
     ~PrismEngine();
     PrismEngine(const PrismEngine&) = delete;
     PrismEngine& operator=(const PrismEngine&) = delete;
@@ -34,7 +38,8 @@ public:
     // True when the evaluated script defined aeTokens; never changes afterwards.
     bool ready() const { return ready_; }
 
-    // aeTokens' answer for the whole text, each element checked; no spans on any failure.
+    // aeTokens' answer for the whole text, each element checked; no spans on any failure,
+    // including a call that ran past the engine's call limit (logged once).
     QList<SyntaxSpan> spans(const Language& language, const QString& text);
 
     // The same query, ended from outside: no value when `stop` became true or the query used
@@ -49,6 +54,7 @@ private:
     QList<SyntaxSpan> query(const Language& language, const QString& text);
     static bool shouldTerminate(const OpaqueJSContext* context, void* engine);
 
+    std::chrono::milliseconds callLimit_;
     const OpaqueJSContextGroup* group_ = nullptr;
     OpaqueJSContext* context_ = nullptr;
     bool ready_ = false;

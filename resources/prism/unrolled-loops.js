@@ -124,11 +124,25 @@ var PrismLoopUnrolling = (function () {
         return alternatives;
     }
 
+    // s*R, where R cannot start with s, takes every s there is and then R: R | s+R. When R is one
+    // plain group its alternatives stand on their own. YAML's plain keys loop over
+    // (?:[ \t]*(?:c|:d)); split, the loop has c for its single character.
+    function splitLeadingRun(terms, reparse) {
+        if (terms.length < 2) return null;
+        var run = terms[0];
+        if (run.atom.type !== 'char' || run.quantifier !== '*') return null;
+        var rest = terms.slice(1);
+        var f = first(rest);
+        if (f.nullable || intersects(f.set, run.atom.set)) return null;
+        var inner = rest.length === 1 && rest[0].atom.type === 'group' && rest[0].quantifier === '' ? rest[0].atom.body : [rest];
+        return inner.concat([reparse(run.atom.source + '+' + serializeSequence(rest))[0]]);
+    }
+
     function unrolled(t, reparse, ignoreCase) {
         if (t.atom.type !== 'group' || t.max !== Infinity || t.min > 1) return null;
         var alts = [];
         t.atom.body.forEach(function (terms) {
-            alts = alts.concat(splitLookahead(terms, reparse, ignoreCase) || [terms]);
+            alts = alts.concat(splitLookahead(terms, reparse, ignoreCase) || splitLeadingRun(terms, reparse) || [terms]);
         });
         // An empty class ([] in Coq's comments) never matches, wherever it stands.
         var singles = alts.filter(function (terms) { return isSingle(terms) && terms[0].atom.set.length; });

@@ -143,6 +143,14 @@ for (let i = 0; i < 800; i++) {
     check(open + body + pick([end, '', '$']), pick(['', 'm', 's']), textsFrom(['/*', '*/', '(*', '*)', '<!--', '-->', 'a', 'b', 'ab', '*', '\\', '\n', 'x'], 8, 30), 'comments');
 }
 
+// Loops whose one alternative starts with an optional run: (?:[ \t]*(?:a|:b))*.
+const runs = ['[ \\t]*', ' *', '\\s*', 'a*', '[ab]*'];
+const afters = ['(?:[^\\s:#]|:[^\\s])', '(?:b|:c)', 'b', '(?:b|c)d?', '(?:b| c)', 'a'];
+for (let i = 0; i < 800; i++) {
+    const source = '(?:' + pick(runs) + pick(afters) + pick(['', '|x', '|:']) + ')' + pick(['*', '+', '*?']) + pick(['', '(?=\\s*:\\s)', ':', '$']);
+    check(source, pick(['', 'i']), textsFrom(['a', 'b', 'c', ' ', '\t', ':', '#', 'x', '\n', 'd'], 8, 24), 'runs');
+}
+
 // 3. Random strings closed by a backreference, with groups before, inside and after.
 const heads = ['', '(^|[^\\\\])', '(a)?', 'a', '(?:b|(c))'];
 const opens = ['("|\')', '(["\'])', '(["\'`])', '([ab])', '(a|b|c|d|e)'];

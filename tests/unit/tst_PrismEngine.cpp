@@ -104,6 +104,18 @@ private slots:
         QCOMPARE(log.lines, QStringList{"Kelpad syntax engine: unknown JavaScript error"});
     }
 
+    // A text that runs away ends at the call limit with no spans and one log line; the engine
+    // answers the next call.
+    void callLimitEndsARunawayCall() {
+        LogCapture log;
+        PrismEngine engine(QByteArray("var calls = 0;\n"
+                                      "function aeTokens() { if (++calls === 1) for (;;) {} return [[0, 1, 'number']]; }"),
+                           std::chrono::milliseconds(200));
+        QCOMPARE(dump(engine.spans(language(QStringLiteral("g")), QStringLiteral("ab"))), "");
+        QCOMPARE(log.lines, QStringList{"Kelpad syntax engine: colouring stopped after 0.2 s"});
+        QCOMPARE(dump(engine.spans(language(QStringLiteral("g")), QStringLiteral("ab"))), "0+1 number");
+    }
+
     void globalStateLastsBetweenCalls() {
         PrismEngine engine(QByteArray("var n = 0; function aeTokens() { n++; return [[0, n, 'number']]; }"));
         engine.spans(language(QStringLiteral("g")), QStringLiteral("abc"));
