@@ -142,8 +142,8 @@ void AppDelegate::bringToFront(EditorWindow* document) {
     if (!frame)
         return;
     frame->bringToFront(page);
-    if (document->editor)
-        document->editor->setFocus();
+    if (document->codeView())
+        document->codeView()->setFocus();
     document->ensureTabBarVisible();
 }
 

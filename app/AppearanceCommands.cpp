@@ -21,8 +21,8 @@ const QString fontSizeKey = QStringLiteral("editorFontSize");
 const QString activeLineEnabledKey = QStringLiteral("activeLineEnabled");
 
 void repaint(EditorWindow* document) {
-    if (document->editor)
-        document->editor->viewport()->update();
+    if (document->codeView())
+        document->codeView()->viewport()->update();
 }
 } // namespace
 

@@ -173,8 +173,8 @@ void AppDelegate::completeWord() {
     if (EditorWindow* document = current())
         document->unfold();
     // Leaving the preview moves the focus back to the editor, so the current document is looked up again.
-    if (EditorWindow* document = current(); document && document->editor)
-        document->editor->complete();
+    if (EditorWindow* document = current(); document && document->codeView())
+        document->codeView()->complete();
 }
 
 void AppDelegate::about() {

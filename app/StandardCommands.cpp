@@ -32,8 +32,8 @@ QWidget* editingTarget(const QString& action, const AppDelegate& app) {
         focus = combo->lineEdit();
     if (respondsTo(focus, action))
         return focus;
-    if (const EditorWindow* document = app.current(); document && document->editor && document->editor->isVisible())
-        return document->editor;
+    if (const EditorWindow* document = app.current(); document && document->codeView() && document->codeView()->isVisible())
+        return document->codeView();
     return focus;
 }
 

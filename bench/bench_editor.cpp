@@ -40,11 +40,11 @@ struct Session {
             QCoreApplication::processEvents();
     }
     void caretToMiddle() {
-        QTextCursor cursor = window->editor->textCursor();
-        cursor.setPosition(window->editor->document()->characterCount() / 2);
+        QTextCursor cursor = window->codeView()->textCursor();
+        cursor.setPosition(window->codeView()->document()->characterCount() / 2);
         cursor.movePosition(QTextCursor::EndOfBlock);
-        window->editor->setTextCursor(cursor);
-        window->editor->centerCursor();
+        window->codeView()->setTextCursor(cursor);
+        window->codeView()->centerCursor();
         settle();
     }
 };
@@ -63,7 +63,7 @@ void BM_Keystroke(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        QTest::keyClick(s.window->editor, Qt::Key_X);
+        QTest::keyClick(s.window->codeView(), Qt::Key_X);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.PauseTiming();
         Session::settle(); // paints, as the event loop would between keystrokes
@@ -79,12 +79,12 @@ void BM_Recolor(benchmark::State& state) {
     Session& s = session(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::keyClick(s.window->editor, Qt::Key_X);
+        QTest::keyClick(s.window->codeView(), Qt::Key_X);
         state.ResumeTiming();
         s.window->recolor();
         while (s.window->recolorPending())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        s.window->editor->viewport()->repaint();
+        s.window->codeView()->viewport()->repaint();
     }
 }
 BENCHMARK(BM_Recolor)->Arg(100'000)->Arg(1'990'000)->Repetitions(3)->Unit(benchmark::kMillisecond);
@@ -138,7 +138,7 @@ void BM_Open20MB(benchmark::State& state) {
         window->page()->show();
         Session::settle();
         benchmark::DoNotOptimize(window->dirty());
-        lines = window->editor->blockCount();
+        lines = window->codeView()->blockCount();
         state.PauseTiming();
         window.reset();
         state.ResumeTiming();

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     EditorWindow* document = delegate.documents().first();
-    document->editor->viewport()->installEventFilter(&firstPaint);
+    document->codeView()->viewport()->installEventFilter(&firstPaint);
     firstPaint.painted = [&] { painted = clock.nsecsElapsed() / 1e6; };
     heartbeat.start();
     app.exec();
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
                 "\"loaded_ms\": %.0f, \"longest_stall_ms\": %.1f, \"stall_ended_ms\": %.0f, \"heartbeats\": %d, "
                 "\"peak_mb\": %.1f, \"peak_over_file\": %.2f, \"peak_growth_over_file\": %.2f, "
                 "\"startup_ms\": %.0f}\n",
-                fileBytes, document->editor->blockCount(), startup + shown, startup + painted, startup + loaded,
+                fileBytes, document->codeView()->blockCount(), startup + shown, startup + painted, startup + loaded,
                 longestStall, startup + stallAt, beats, peakKb / 1024.0, peakKb * 1024.0 / fileBytes,
                 (peakKb - baseKb) * 1024.0 / fileBytes, startup);
     if (!keep && written)

@@ -54,6 +54,14 @@ QString CodeView::text() const {
     return raw;
 }
 
+void CodeView::select(TextRange range) {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(int(range.location));
+    cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 QRect CodeView::activeRowRect() const {
     if (!EditorTheme::activeLineEnabled())
         return {};

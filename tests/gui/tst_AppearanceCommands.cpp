@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(EditorTheme::isDark(), dark);
         const QColor background = EditorColors::of(EditorTheme::selected(), dark).background;
         for (EditorWindow* document : {behind, front})
-            QCOMPARE(document->editor->palette().color(QPalette::Base), background);
+            QCOMPARE(document->codeView()->palette().color(QPalette::Base), background);
     }
 
     void chooseThemeIgnoresItemsWithoutName() {
@@ -109,11 +109,11 @@ private slots:
         app->toggleWrap();
         QCOMPARE(prefs().flag("wordWrap").value_or(false), true);
         for (EditorWindow* document : {behind, front})
-            QCOMPARE(document->editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+            QCOMPARE(document->codeView()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         app->toggleWrap();
         QCOMPARE(prefs().flag("wordWrap").value_or(true), false);
         for (EditorWindow* document : {behind, front})
-            QCOMPARE(document->editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+            QCOMPARE(document->codeView()->lineWrapMode(), QPlainTextEdit::NoWrap);
     }
 
     void zoomChangesOnlyTheCurrentWindow() {
@@ -122,11 +122,11 @@ private slots:
         app->zoomIn();
         app->zoomIn();
         app->zoomOut();
-        QCOMPARE(front->fontSize, 14.0);
-        QCOMPARE(front->editor->font().pointSizeF(), 14.0);
-        QCOMPARE(behind->fontSize, 13.0);
+        QCOMPARE(front->fontSize(), 14.0);
+        QCOMPARE(front->codeView()->font().pointSizeF(), 14.0);
+        QCOMPARE(behind->fontSize(), 13.0);
         app->resetZoom();
-        QCOMPARE(front->fontSize, 13.0);
+        QCOMPARE(front->fontSize(), 13.0);
         QVERIFY(!prefs().value("editorFontSize").isValid());
     }
 
@@ -158,8 +158,8 @@ private slots:
         QCOMPARE(prefs().real("editorFontSize").value_or(-1.0), stored);
         QCOMPARE(prefs().text("editorFontName").value_or(QString()), fixedFamily());
         for (EditorWindow* document : {behind, front}) {
-            QCOMPARE(document->fontSize, stored);
-            QCOMPARE(document->editor->font().pointSizeF(), stored);
+            QCOMPARE(document->fontSize(), stored);
+            QCOMPARE(document->codeView()->font().pointSizeF(), stored);
         }
     }
 
@@ -176,8 +176,8 @@ private slots:
         app->resetEditorFont();
         QVERIFY(!prefs().value("editorFontName").isValid());
         QVERIFY(!prefs().value("editorFontSize").isValid());
-        QCOMPARE(document->fontSize, 13.0);
-        QCOMPARE(document->editor->font().family(), fixedFamily());
+        QCOMPARE(document->fontSize(), 13.0);
+        QCOMPARE(document->codeView()->font().family(), fixedFamily());
     }
 
     // Colours are stored as 0xRRGGBB of the sRGB components, truncated toward zero.

@@ -147,7 +147,7 @@ private slots:
 
     void chooseAndDetect() {
         EditorWindow* document = frontDocument();
-        document->editor->setPlainText("#!/usr/bin/env python3\nprint(1)\n");
+        document->codeView()->setPlainText("#!/usr/bin/env python3\nprint(1)\n");
 
         itemTitled(submenu(app->syntaxMenu, "G\u2013L"), "JSON")->trigger();
         QCOMPARE(document->language().id, QString("json"));

@@ -3,6 +3,8 @@
 #include "app/Mnemonics.h"
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
+#include "main/FindBar.h"
+#include "main/FoldedPreviewPanel.h"
 #include "platform/Preferences.h"
 #include "platform/RecentDocuments.h"
 #include "platform/widgets/AboutPanel.h"
@@ -292,7 +294,7 @@ private slots:
 
         EditorWindow* document = app->create();
         QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->page())));
-        QTest::keyClick(document->editor, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(document->codeView(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(dialogs->savePanels.size(), 1);
         file->popup(QPoint(0, 0));
         QVERIFY(save->isEnabled());
@@ -357,7 +359,7 @@ private slots:
     void closeTabAsksToSave() {
         EditorWindow* document = app->create();
         QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->page())));
-        QTest::keyClicks(document->editor, "changed");
+        QTest::keyClicks(document->codeView(), "changed");
         QAction* closeTab = itemTitled(app->mainMenu()->menu("File"), "Close Tab");
 
         dialogs->answerAlert("Cancel");
@@ -366,7 +368,7 @@ private slots:
         QCOMPARE(app->documents().size(), 1);
 
         dialogs->answerAlert("Don't Save");
-        QTest::keyClick(document->editor, Qt::Key_W, Qt::ControlModifier);
+        QTest::keyClick(document->codeView(), Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(dialogs->alerts.size(), 2);
         QVERIFY(app->documents().isEmpty());
     }
@@ -396,14 +398,14 @@ private slots:
         WindowFrame* frame = WindowFrame::of(document->page());
         QCOMPARE(WindowFrame::of(other->page()), frame);
         QVERIFY(QTest::qWaitForWindowActive(frame));
-        QTest::keyClicks(document->editor, "alpha alphabet al");
+        QTest::keyClicks(document->codeView(), "alpha alphabet al");
         QCOMPARE(app->current(), document);
 
-        QWidget* target = document->editor;
+        QWidget* target = document->codeView();
         std::unique_ptr<QDialog> panel;
         if (focus == QLatin1String("find field")) {
             document->showSearch();
-            target = document->query;
+            target = document->findBar()->query();
         } else if (focus == QLatin1String("panel")) {
             showPanel(frame, panel);
             if (QTest::currentTestFailed())
@@ -415,15 +417,15 @@ private slots:
         if (effect == QLatin1String("save panel")) {
             QCOMPARE(dialogs->savePanels.size(), 1);
         } else if (effect == QLatin1String("find field")) {
-            QVERIFY(document->searchPanel->isVisible());
-            QCOMPARE(QApplication::focusWidget(), document->query);
+            QVERIFY(document->findBar()->isVisible());
+            QCOMPARE(QApplication::focusWidget(), document->findBar()->query());
         } else if (effect == QLatin1String("new tab")) {
             QCOMPARE(app->documents().size(), 3);
             QCOMPARE(frame->pages().indexOf(app->documents().last()->page()), 2);
         } else if (effect == QLatin1String("other tab")) {
             QCOMPARE(frame->currentPage(), other->page());
         } else if (effect == QLatin1String("completions")) {
-            QTRY_VERIFY(document->editor->completer()->popup()->isVisible());
+            QTRY_VERIFY(document->codeView()->completer()->popup()->isVisible());
         }
     }
 
@@ -433,16 +435,16 @@ private slots:
         app->applicationDidFinishLaunching({});
         WindowFrame* frame = WindowFrame::of(app->current()->page());
         QVERIFY(QTest::qWaitForWindowActive(frame));
-        QTest::keyClick(app->current()->editor, Qt::Key_T, Qt::ControlModifier);
-        QTest::keyClick(app->current()->editor, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(app->current()->codeView(), Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(app->current()->codeView(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(tabNames(frame, app->documents()), (QStringList{"Untitled", "Untitled 2", "Untitled 3"}));
-        QTest::keyClick(app->current()->editor, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(app->current()->codeView(), Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(app->current()->fileName(), QString("Untitled"));
-        QTest::keyClick(app->current()->editor, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(app->current()->codeView(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(app->current()->fileName(), QString("Untitled 3"));
-        QCOMPARE(app->current()->editor->toPlainText(), QString());
+        QCOMPARE(app->current()->codeView()->toPlainText(), QString());
 
-        QTest::keyClick(app->current()->editor, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(app->current()->codeView(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(WindowFrame::all().size(), 2);
         QCOMPARE(WindowFrame::of(app->current()->page())->count(), 1);
     }
@@ -451,16 +453,16 @@ private slots:
     void editingCommandsActOnTheFocusedField() {
         EditorWindow* document = app->create();
         QVERIFY(QTest::qWaitForWindowActive(WindowFrame::of(document->page())));
-        QTest::keyClicks(document->editor, "text");
+        QTest::keyClicks(document->codeView(), "text");
         document->showSearch();
-        QTest::keyClicks(document->query, "needle");
+        QTest::keyClicks(document->findBar()->query(), "needle");
         QMenu* edit = app->mainMenu()->menu("Edit");
         itemTitled(edit, "Select All")->trigger();
-        QCOMPARE(document->query->selectedText(), QStringLiteral("needle"));
+        QCOMPARE(document->findBar()->query()->selectedText(), QStringLiteral("needle"));
         itemTitled(edit, "Cut")->trigger();
-        QCOMPARE(document->query->text(), QString());
+        QCOMPARE(document->findBar()->query()->text(), QString());
         itemTitled(edit, "Undo")->trigger();
-        QCOMPARE(document->query->text(), QStringLiteral("needle"));
+        QCOMPARE(document->findBar()->query()->text(), QStringLiteral("needle"));
         QCOMPARE(document->text(), QStringLiteral("text"));
     }
 

@@ -5,7 +5,7 @@
 #include "main/StatusText.h"
 #include "platform/widgets/WindowFrame.h"
 #include "main/ElidedLabel.h"
-#include "main/LineRuler.h"
+#include "main/FindBar.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -102,35 +102,35 @@ private slots:
         EditorWindow& window = *fixture.open(fixture.path("long.c"));
         window.page()->show();
         QVERIFY(window.loading());
-        QVERIFY(window.editor->isReadOnly());
-        QVERIFY(window.editor->document()->characterCount() < text.size());
-        QVERIFY(window.status->text().startsWith(QStringLiteral("Loading… ")));
-        QVERIFY(window.status->text().endsWith(QStringLiteral(" %")));
+        QVERIFY(window.codeView()->isReadOnly());
+        QVERIFY(window.codeView()->document()->characterCount() < text.size());
+        QVERIFY(window.status()->text().startsWith(QStringLiteral("Loading… ")));
+        QVERIFY(window.status()->text().endsWith(QStringLiteral(" %")));
         QVERIFY(window.page()->findChild<QProgressBar*>());
         QVERIFY(!window.dirty());
 
         // Keys typed meanwhile change nothing, Return and Tab included.
-        window.editor->setFocus();
-        QTest::keyClick(window.editor, Qt::Key_A);
-        QTest::keyClick(window.editor, Qt::Key_Return);
-        QTest::keyClick(window.editor, Qt::Key_Tab);
+        window.codeView()->setFocus();
+        QTest::keyClick(window.codeView(), Qt::Key_A);
+        QTest::keyClick(window.codeView(), Qt::Key_Return);
+        QTest::keyClick(window.codeView(), Qt::Key_Tab);
 
         QVERIFY(waitLoaded(window));
-        QVERIFY(!window.editor->isReadOnly());
-        QCOMPARE(window.editor->document()->availableUndoSteps(), 0);
+        QVERIFY(!window.codeView()->isReadOnly());
+        QCOMPARE(window.codeView()->document()->availableUndoSteps(), 0);
         QVERIFY(!window.dirty());
         QVERIFY(!window.page()->isWindowModified());
-        QVERIFY(window.editor->text() == text);
+        QVERIFY(window.codeView()->text() == text);
         QVERIFY(window.text() == text);
-        QCOMPARE(window.gutter->index().lineCount(), window.editor->blockCount());
-        QVERIFY(!window.status->text().startsWith(QStringLiteral("Loading")));
+        QCOMPARE(window.document().lineIndex().lineCount(), window.codeView()->blockCount());
+        QVERIFY(!window.status()->text().startsWith(QStringLiteral("Loading")));
         QVERIFY(!window.page()->findChild<QProgressBar*>());
 
         // Now it is an ordinary document: an edit is one undo step and makes it dirty.
-        QTest::keyClick(window.editor, Qt::Key_B);
+        QTest::keyClick(window.codeView(), Qt::Key_B);
         QVERIFY(window.dirty());
-        QCOMPARE(window.editor->document()->availableUndoSteps(), 1);
-        window.editor->undo();
+        QCOMPARE(window.codeView()->document()->availableUndoSteps(), 1);
+        window.codeView()->undo();
         QVERIFY(!window.dirty());
     }
 
@@ -143,13 +143,13 @@ private slots:
         window.page()->show();
         QVERIFY(window.loading());
         window.showSearch();
-        window.query->setText(QStringLiteral("value_20000 "));
+        window.findBar()->query()->setText(QStringLiteral("value_20000 "));
         window.findNext();
         QVERIFY(!window.loading());
-        QVERIFY(!window.editor->isReadOnly());
-        QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("value_20000 "));
-        QCOMPARE(window.editor->textCursor().selectionStart(), text.indexOf(QStringLiteral("value_20000 ")));
-        QCOMPARE(window.editor->document()->availableUndoSteps(), 0);
+        QVERIFY(!window.codeView()->isReadOnly());
+        QCOMPARE(window.codeView()->textCursor().selectedText(), QStringLiteral("value_20000 "));
+        QCOMPARE(window.codeView()->textCursor().selectionStart(), text.indexOf(QStringLiteral("value_20000 ")));
+        QCOMPARE(window.codeView()->document()->availableUndoSteps(), 0);
     }
 };
 
