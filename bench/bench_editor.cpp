@@ -34,10 +34,16 @@ struct Session {
         window->page()->resize(1050, 700);
         window->page()->show();
         settle();
+        untilLoaded(*window);
     }
     static void settle() {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
+    }
+    // A long text fills the view from the event loop; the figures are for the whole text.
+    static void untilLoaded(const EditorWindow& window) {
+        while (window.loading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     void caretToMiddle() {
         QTextCursor cursor = window->codeView()->textCursor();
@@ -137,6 +143,7 @@ void BM_Open20MB(benchmark::State& state) {
         auto window = std::make_unique<EditorWindow>(path, TextFile::decode(bytes).value(), bytes);
         window->page()->show();
         Session::settle();
+        Session::untilLoaded(*window);
         benchmark::DoNotOptimize(window->dirty());
         lines = window->codeView()->blockCount();
         state.PauseTiming();
