@@ -77,11 +77,11 @@ qint64 threadCpuNs() {
 }
 
 void caretToMiddle(EditorWindow* window) {
-    QTextCursor cursor = window->editor->textCursor();
-    cursor.setPosition(window->editor->document()->characterCount() / 2);
+    QTextCursor cursor = window->codeView()->textCursor();
+    cursor.setPosition(window->codeView()->document()->characterCount() / 2);
     cursor.movePosition(QTextCursor::EndOfBlock);
-    window->editor->setTextCursor(cursor);
-    window->editor->centerCursor();
+    window->codeView()->setTextCursor(cursor);
+    window->codeView()->centerCursor();
 }
 
 void BM_TypingStall(benchmark::State& state) {
@@ -117,7 +117,7 @@ void BM_TypingStall(benchmark::State& state) {
         QEventLoop loop;
         QTimer typist;
         QObject::connect(&typist, &QTimer::timeout, [&] {
-            QTest::keyClick(window->editor, Qt::Key_X);
+            QTest::keyClick(window->codeView(), Qt::Key_X);
             if (++typed == 100)
                 loop.quit();
         });
@@ -146,11 +146,11 @@ void BM_ColoursAfterLastKey(benchmark::State& state) {
         QElapsedTimer timer;
         bool done = false;
         const QMetaObject::Connection connection = QObject::connect(window.get(), &EditorWindow::recolored, [&] {
-            window->editor->viewport()->repaint();
+            window->codeView()->viewport()->repaint();
             done = true;
         });
         timer.start();
-        QTest::keyClick(window->editor, Qt::Key_X);
+        QTest::keyClick(window->codeView(), Qt::Key_X);
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9 - EditorWindow::recolorDelayMs / 1000.0);
@@ -170,7 +170,7 @@ void BM_FirstScreen(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         window->page()->show();
-        const QTextBlock first = window->editor->document()->firstBlock();
+        const QTextBlock first = window->codeView()->document()->firstBlock();
         while (first.layout()->formats().isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);

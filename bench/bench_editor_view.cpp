@@ -1,3 +1,4 @@
+#include "document/Document.h"
 #include "main/CodeView.h"
 #include "main/LineRuler.h"
 #include "platform/Preferences.h"
@@ -66,7 +67,9 @@ static void BM_gutterPaint(benchmark::State& state) {
     view.show();
     const QString text = sourceText(1 << 20);
     view.setPlainText(text);
-    ruler.setIndex(LineIndex(text));
+    Document document;
+    document.setText(text);
+    ruler.setDocument(&document);
     QTextCursor cursor = view.textCursor();
     cursor.setPosition(view.document()->characterCount() / 2);
     view.setTextCursor(cursor);

@@ -1,5 +1,7 @@
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
+#include "main/FindBar.h"
+#include "main/FoldedPreviewPanel.h"
 #include "platform/Preferences.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
@@ -61,9 +63,9 @@ std::unique_ptr<EditorWindow> openWindow(const QString& text) {
 }
 
 void placeCaret(EditorWindow& window, qsizetype position) {
-    QTextCursor cursor = window.editor->textCursor();
+    QTextCursor cursor = window.codeView()->textCursor();
     cursor.setPosition(int(position));
-    window.editor->setTextCursor(cursor);
+    window.codeView()->setTextCursor(cursor);
 }
 
 double heapMegabytes() {
@@ -88,8 +90,8 @@ static void BM_findNextNearEnd(benchmark::State& state) {
     QString text = sourceText(kLarge);
     text.insert(text.size() - 200, QStringLiteral("needle_42"));
     auto window = openWindow(text);
-    window->query->setText(QStringLiteral("needle_42"));
-    window->caseBox->setChecked(state.range(0) != 0);
+    window->findBar()->query()->setText(QStringLiteral("needle_42"));
+    window->findBar()->caseBox()->setChecked(state.range(0) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         placeCaret(*window, 0);
@@ -98,7 +100,7 @@ static void BM_findNextNearEnd(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
     state.SetLabel(state.range(0) ? "match case" : "ignore case");
-    state.counters["found_at"] = double(window->editor->textCursor().selectionStart());
+    state.counters["found_at"] = double(window->codeView()->textCursor().selectionStart());
 }
 BENCHMARK(BM_findNextNearEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -106,14 +108,14 @@ BENCHMARK(BM_findNextNearEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->It
 static void BM_replaceAll(benchmark::State& state) {
     const QString text = sourceText(kLarge, 4, 100'000);
     auto window = openWindow(text);
-    window->query->setText(QStringLiteral("target"));
-    window->replacement->setText(QStringLiteral("renamed_target"));
+    window->findBar()->query()->setText(QStringLiteral("target"));
+    window->findBar()->replacement()->setText(QStringLiteral("renamed_target"));
     double before = 0, replaced = 0, cleared = 0, residentBefore = 0, residentCleared = 0;
     double firstBefore = 0, worstCleared = 0;
     bool oneStep = true;
     for (auto _ : state) {
         state.PauseTiming();
-        window->editor->document()->clearUndoRedoStacks();
+        window->codeView()->document()->clearUndoRedoStacks();
         before = heapMegabytes();
         residentBefore = residentMegabytes();
         state.ResumeTiming();
@@ -121,11 +123,11 @@ static void BM_replaceAll(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.PauseTiming();
         replaced = heapMegabytes();
-        window->editor->undo();
-        oneStep = oneStep && window->editor->text() == text && !window->editor->document()->isUndoAvailable();
+        window->codeView()->undo();
+        oneStep = oneStep && window->codeView()->text() == text && !window->codeView()->document()->isUndoAvailable();
         // Qt frees removed text only when the history goes: turning undo off and on again drops it.
-        window->editor->document()->setUndoRedoEnabled(false);
-        window->editor->document()->setUndoRedoEnabled(true);
+        window->codeView()->document()->setUndoRedoEnabled(false);
+        window->codeView()->document()->setUndoRedoEnabled(true);
         QCoreApplication::processEvents();
         cleared = heapMegabytes();
         residentCleared = residentMegabytes();
@@ -156,12 +158,12 @@ static void BM_foldAll(benchmark::State& state) {
         state.PauseTiming();
         if (!window->isFolded())
             state.SkipWithError("nothing folded");
-        regions = window->foldedRegions.size();
+        regions = window->foldedPreview()->regions().size();
         window->unfold();
         state.ResumeTiming();
     }
     state.counters["regions"] = double(regions);
-    state.counters["units"] = double(window->editor->text().size());
+    state.counters["units"] = double(window->codeView()->text().size());
 }
 BENCHMARK(BM_foldAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -14,6 +14,13 @@ Document::Document(std::optional<QString> path, TextFile file, std::optional<QBy
     // The decoded text lives on as savedText and text; the file value keeps only its form.
     file_.text.clear();
     language_ = Language::detect(path_.value_or(QString()), savedText_);
+    matchSaved();
+}
+
+void Document::matchSaved() {
+    sameHead_ = text_.size();
+    sameTail_ = text_.size();
+    dirtyGeneration_.reset();
 }
 
 QString Document::fileName() const { return path_ ? path_->section(QLatin1Char('/'), -1) : untitledName; }
@@ -27,9 +34,12 @@ const LineIndex& Document::lineIndex() const {
 bool Document::replace(qsizetype from, qsizetype removed, QStringView inserted) {
     if (from < 0 || removed < 0 || from > text_.size() || removed > text_.size() - from)
         return false;
+    sameHead_ = std::min(sameHead_, from);
+    sameTail_ = std::min(sameTail_, text_.size() - from - removed);
     text_.replace(from, removed, inserted.data(), inserted.size());
     ++generation_;
-    index_.reset();
+    if (index_)
+        index_->replace(from, removed, inserted);
     return true;
 }
 
@@ -37,11 +47,13 @@ void Document::setText(QString text) {
     text_ = std::move(text);
     ++generation_;
     index_.reset();
+    sameHead_ = 0;
+    sameTail_ = 0;
 }
 
 bool Document::dirty() const {
     if (dirtyGeneration_ != generation_) {
-        dirty_ = !CanonicalText::equivalent(text_, savedText_);
+        dirty_ = !CanonicalText::equivalent(text_, savedText_, sameHead_, sameTail_);
         dirtyGeneration_ = generation_;
     }
     return dirty_;
@@ -94,7 +106,7 @@ Result<QByteArray> Document::save(const QString& location) {
     path_ = location;
     savedText_ = text_;
     savedBytes_ = bytes;
-    dirtyGeneration_.reset();
+    matchSaved();
     return bytes;
 }
 
@@ -104,4 +116,5 @@ void Document::reloaded(TextFile file, QByteArray bytes) {
     file_ = std::move(file);
     savedBytes_ = std::move(bytes);
     setText(savedText_);
+    matchSaved();
 }

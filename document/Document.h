@@ -33,7 +33,7 @@ public:
 
     // The current text, LF line breaks.
     const QString& text() const { return text_; }
-    // Built on first use after each change, so a burst of keystrokes builds it once.
+    // Built on first use, then kept in step with each replace() at the cost of the edit.
     const LineIndex& lineIndex() const;
     // Counts every change of the text; results computed from a text carry the count they saw.
     quint64 generation() const { return generation_; }
@@ -43,7 +43,8 @@ public:
     bool replace(qsizetype from, qsizetype removed, QStringView inserted);
     void setText(QString text);
 
-    // Text differs from savedText under canonical equivalence; decided once per generation.
+    // Text differs from savedText under canonical equivalence; decided once per generation,
+    // looking only at the stretch the edits since the last save or reload touched.
     bool dirty() const;
     // Untitled, unchanged and empty: gives way to the first file opened.
     bool pristine() const;
@@ -56,6 +57,9 @@ public:
     void setSpans(quint64 generation, QList<SyntaxSpan> spans);
     // The spans of the current text, when a colouring of exactly this text is known.
     std::optional<QList<SyntaxSpan>> spans() const;
+    // The stored colouring no longer holds, though the text and language did not change (an
+    // imported language's definition did).
+    void forgetSpans() { spans_.reset(); }
 
     // Whether saving to `location` would overwrite a file that changed since it was read or
     // written here: only the document's own location is checked, and a file that vanished or
@@ -69,6 +73,9 @@ public:
     void reloaded(TextFile file, QByteArray bytes);
 
 private:
+    // text and savedText are the same again: nothing differs between them.
+    void matchSaved();
+
     std::optional<QString> path_;
     TextFile file_;
     QString savedText_;
@@ -80,6 +87,9 @@ private:
     mutable std::optional<LineIndex> index_;
     mutable std::optional<quint64> dirtyGeneration_;
     mutable bool dirty_ = false;
+    // text and savedText agree on at least their first sameHead_ and last sameTail_ units.
+    qsizetype sameHead_ = 0;
+    qsizetype sameTail_ = 0;
 
     quint64 spansGeneration_ = 0;
     std::optional<QList<SyntaxSpan>> spans_;

@@ -54,6 +54,14 @@ QString CodeView::text() const {
     return raw;
 }
 
+void CodeView::select(TextRange range) {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(int(range.location));
+    cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 QRect CodeView::activeRowRect() const {
     if (!EditorTheme::activeLineEnabled())
         return {};
@@ -96,6 +104,11 @@ void CodeView::paintEvent(QPaintEvent* event) {
 
 void CodeView::keyPressEvent(QKeyEvent* event) {
     if (isModifierKey(event->key())) { // holding Shift for a capital neither cancels nor closes
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    // Return, Tab and completion insert through the cursor, which ignores read-only.
+    if (isReadOnly()) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
@@ -161,7 +174,7 @@ void CodeView::completeAutomatically() {
 
 void CodeView::complete() {
     completionTimer_->stop();
-    if (!showCompletions(0))
+    if (isReadOnly() || !showCompletions(0))
         QApplication::beep();
 }
 

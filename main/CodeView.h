@@ -24,6 +24,8 @@ public:
     // The text with LF line breaks and every other character as typed (toPlainText() would
     // turn no-break spaces into spaces). Offsets are the view's cursor positions.
     QString text() const;
+    // Selects the range and scrolls it into view.
+    void select(TextRange range);
 
     // Where the active-row band is painted, in viewport coordinates; empty when the preference
     // turns it off. Its colour and that preference are read from the theme model at each paint,

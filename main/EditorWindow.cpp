@@ -2,18 +2,21 @@
 
 #include "appearance/EditorTheme.h"
 #include "main/BracketMatch.h"
-#include "text/CanonicalText.h"
 #include "main/CodeView.h"
 #include "main/DiskWatch.h"
 #include "main/DocumentRegistry.h"
 #include "main/ElidedLabel.h"
+#include "main/FindBar.h"
+#include "main/FoldedPreviewPanel.h"
 #include "main/LineRuler.h"
+#include "main/ProgressiveLoad.h"
 #include "main/ReloadBar.h"
 #include "main/StatusText.h"
 #include "main/SyntaxColoring.h"
+#include "platform/Preferences.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/WindowFrame.h"
 #include "syntax/Graphemes.h"
-
 
 #include <QEvent>
 #include <QLineEdit>
@@ -46,12 +49,9 @@ QTextEdit::ExtraSelection bracketMark(QTextDocument* document, qsizetype positio
 } // namespace
 
 EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::optional<QByteArray> bytes,
-                           QString untitledName)
-    : untitledName(std::move(untitledName)), file(std::move(file)), savedBytes(std::move(bytes)),
-      path_(std::move(path)) {
-    savedText = this->file.text;
-    language_ = Language::detect(path_.value_or(QString()), savedText);
-
+                           QString untitledName, Preferences* preferences, Dialogs* dialogs)
+    : document_(std::move(path), std::move(file), std::move(bytes), std::move(untitledName)),
+      preferences_(preferences), dialogs_(dialogs) {
     highlightWork_ = new QTimer(this);
     highlightWork_->setSingleShot(true);
     highlightWork_->setInterval(recolorDelayMs);
@@ -60,20 +60,21 @@ EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::opti
     page_ = new QWidget;
     page_->resize(1050, 700);
     page_->setMinimumSize(550, 320);
-    editor = new CodeView;
-    gutter = new LineRuler(editor);
-    editor->language = language_;
-    editor->setUndoRedoEnabled(true);
-    editor->setReadOnly(false);
-    editor->setTabChangesFocus(false);
-    editor->setFrameShape(QFrame::NoFrame);
-    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    codeView_ = new CodeView;
+    codeView_->setObjectName(QStringLiteral("codeView"));
+    lineRuler_ = new LineRuler(codeView_);
+    lineRuler_->setDocument(&document_);
+    codeView_->language = language();
+    codeView_->setUndoRedoEnabled(true);
+    codeView_->setReadOnly(false);
+    codeView_->setTabChangesFocus(false);
+    codeView_->setFrameShape(QFrame::NoFrame);
+    codeView_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Qt spaces text from every edge by the document margin; the inset is 8 at the sides.
-    editor->document()->setDocumentMargin(8);
-    gutter->setIndex(LineIndex(savedText));
-    coloring_ = new SyntaxColoring(editor);
-    connect(coloring_, &SyntaxColoring::coloured, this, &EditorWindow::recolored);
-    coloring_->prepare(language_);
+    codeView_->document()->setDocumentMargin(8);
+    coloring_ = new SyntaxColoring(codeView_);
+    connect(coloring_, &SyntaxColoring::coloured, this, &EditorWindow::noteColoured);
+    coloring_->prepare(language());
     diskWatch_ = new DiskWatch(this);
     connect(diskWatch_, &DiskWatch::touched, this, [this] { checkDisk(false); });
     buildInterface();
@@ -85,144 +86,160 @@ EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::opti
     loadFontPreference();
     building_ = false;
 
-    editor->setPlainText(savedText);
-    // The text view breaks lines at these as well, so its text is savedText unless one occurs.
-    const bool converted = std::any_of(savedText.cbegin(), savedText.cend(), [](QChar c) {
-        return c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
-    });
-    text_ = converted ? editor->text() : savedText;
-    textEdit_ = edits_;
-    if (converted)
-        gutter->setIndex(LineIndex(text_));
+    if (document_.text().size() > ProgressiveLoad::threshold) {
+        // A long file shows its first screen now and fills in from the event loop; until then
+        // colouring and bracket marks wait and the status line shows the progress.
+        loader_ = new ProgressiveLoad(codeView_, document_.text(), this);
+        loader_->showProgressIn(status_->parentWidget());
+        connect(loader_, &ProgressiveLoad::progressed, this, [this] { updateStatus(); });
+        connect(loader_, &ProgressiveLoad::finished, this, [this] {
+            adoptViewText();
+            recolor();
+            updateStatus();
+        });
+    } else {
+        codeView_->setPlainText(document_.text());
+        adoptViewText();
+    }
 
-    connect(editor->document(), &QTextDocument::contentsChange, this, &EditorWindow::noteChange);
-    connect(editor->document(), &QTextDocument::contentsChanged, this, &EditorWindow::textDidChange);
-    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &EditorWindow::textViewDidChangeSelection);
-    connect(editor, &QPlainTextEdit::selectionChanged, this, &EditorWindow::textViewDidChangeSelection);
+    connect(codeView_->document(), &QTextDocument::contentsChange, this, &EditorWindow::noteChange);
+    connect(codeView_->document(), &QTextDocument::contentsChanged, this, &EditorWindow::textDidChange);
+    connect(codeView_, &QPlainTextEdit::cursorPositionChanged, this, &EditorWindow::textViewDidChangeSelection);
+    connect(codeView_, &QPlainTextEdit::selectionChanged, this, &EditorWindow::textViewDidChangeSelection);
 
     recolor();
     updateStatus();
 
     page_->installEventFilter(this);
-    page_->setFocusProxy(editor);
-    editor->setFocus();
+    page_->setFocusProxy(codeView_);
+    codeView_->setFocus();
 }
 
 EditorWindow::~EditorWindow() { delete page_; }
 
 QWidget* EditorWindow::page() const { return page_; }
 
+Preferences& EditorWindow::preferences() const { return preferences_ ? *preferences_ : Preferences::shared(); }
+
+Dialogs& EditorWindow::dialogs() const { return dialogs_ ? *dialogs_ : Dialogs::shared(); }
+
+bool EditorWindow::loading() const { return loader_ && !loader_->done(); }
+
+void EditorWindow::finishLoading() {
+    if (loading())
+        loader_->finish();
+}
+
+void EditorWindow::adoptViewText() {
+    const QString& text = document_.text();
+    const bool converted = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+    });
+    if (converted)
+        document_.setText(codeView_->text());
+}
+
 void EditorWindow::noteChange(int from, int removed, int added) {
-    ++edits_;
-    // Qt reports each change before any other listener hears of it, so the copy of the text can
-    // follow it in place instead of being copied whole on every keystroke.
-    if (textEdit_ != edits_ - 1)
-        return;
-    QTextDocument* document = editor->document();
-    const qsizetype length = document->characterCount() - 1;
-    // A range may reach the document's closing separator, which the text does not hold.
-    const qsizetype oldEnd = std::min<qsizetype>(qsizetype(from) + removed, text_.size());
+    // Qt reports each change before any other listener hears of it, so the document follows it
+    // at the cost of the edit instead of taking the whole text again on every keystroke.
+    QTextDocument* view = codeView_->document();
+    const qsizetype length = view->characterCount() - 1;
+    // A range may reach the view's closing separator, which the text does not hold.
+    const qsizetype oldEnd = std::min<qsizetype>(qsizetype(from) + removed, document_.text().size());
     const qsizetype newEnd = std::min<qsizetype>(qsizetype(from) + added, length);
-    if (from < 0 || from > oldEnd || from > newEnd)
-        return;
-    QTextCursor inserted(document);
-    inserted.setPosition(from);
-    inserted.setPosition(int(newEnd), QTextCursor::KeepAnchor);
-    QString units = inserted.selectedText();
-    units.replace(QChar::ParagraphSeparator, u'\n');
-    text_.replace(from, oldEnd - from, units);
-    if (text_.size() == length)
-        textEdit_ = edits_;
-}
-
-const QString& EditorWindow::text() const {
-    if (textEdit_ != edits_) {
-        text_ = editor->text();
-        textEdit_ = edits_;
+    if (from >= 0 && from <= oldEnd && from <= newEnd) {
+        QTextCursor inserted(view);
+        inserted.setPosition(from);
+        inserted.setPosition(int(newEnd), QTextCursor::KeepAnchor);
+        QString units = inserted.selectedText();
+        units.replace(QChar::ParagraphSeparator, u'\n');
+        if (document_.replace(from, oldEnd - from, units) && document_.text().size() == length)
+            return;
     }
-    return text_;
+    // A report that does not add up: the view's text is the one the user sees.
+    document_.setText(codeView_->text());
 }
 
-bool EditorWindow::dirty() const {
-    if (dirtyEdit_ != edits_) {
-        dirty_ = !CanonicalText::equivalent(text(), savedText);
-        dirtyEdit_ = edits_;
-    }
-    return dirty_;
+void EditorWindow::noteColoured() {
+    // The colouring's spans serve the fold and the outline for as long as the text stays as it is.
+    if (std::optional<QList<SyntaxSpan>> spans = coloring_->currentSpans(language()))
+        document_.setSpans(document_.generation(), std::move(*spans));
+    emit recolored();
 }
 
-bool EditorWindow::pristine() const { return !path_ && text().isEmpty() && !dirty(); }
-
-QString EditorWindow::fileName() const { return path_ ? path_->section(QLatin1Char('/'), -1) : untitledName; }
-
-bool EditorWindow::isFolded() const { return foldPanel && !foldPanel->isHidden(); }
-
-const Language& EditorWindow::language() const { return language_; }
+bool EditorWindow::isFolded() const { return foldedPreview_ && !foldedPreview_->isHidden(); }
 
 void EditorWindow::setLanguage(const Language& language) {
     unfold();
-    language_ = language;
-    editor->language = language;
+    document_.setLanguage(language);
+    codeView_->language = language;
     recolor();
     updateStatus();
 }
 
 void EditorWindow::recolor() {
     highlightWork_->stop();
-    if (building_)
+    if (building_ || loading())
         return;
     const QString& current = text();
     SyntaxColoring::Palette palette;
     for (Token token : Tokens::all)
         palette[size_t(token)] = color(token);
     // Emits recolored() once the spans are in: at once when known, else from the worker.
-    coloring_->recolor(current, language_, palette, current.size() <= colorLimit);
+    coloring_->recolor(current, language(), palette, current.size() <= colorLimit);
+    // An imported language whose definition changed colours afresh under the same name.
+    if (!coloring_->currentSpans(language()))
+        document_.forgetSpans();
     highlightBraces();
 }
 
 bool EditorWindow::recolorPending() const { return highlightWork_->isActive() || coloring_->busy(); }
 
-QColor EditorWindow::color(Token token) const { return EditorTheme::tokenColor(token).toQColor(); }
+QColor EditorWindow::color(Token token) const { return EditorTheme::tokenColor(token, preferences()).toQColor(); }
 
 void EditorWindow::applyColorsEverywhere() { coloring_->applyAll(); }
 
 void EditorWindow::updateStatus(const std::optional<QString>& message) {
     QString line;
-    if (isFolded()) {
-        line = StatusText::folded(foldedRegions.size(), language_.name);
+    if (loading()) {
+        line = QStringLiteral("Loading… %1 %").arg(loader_->percent());
+    } else if (isFolded()) {
+        line = StatusText::folded(foldedPreview_->regions().size(), language().name);
     } else if (message) {
         line = *message;
     } else {
-        const QTextCursor cursor = editor->textCursor();
+        const QTextCursor cursor = codeView_->textCursor();
         const qsizetype start = cursor.selectionStart();
         const qsizetype end = std::min<qsizetype>(cursor.selectionEnd(), text().size());
-        const LineIndex& index = gutter->index();
+        const LineIndex& index = document_.lineIndex();
         const qsizetype row = index.line(start);
         const qsizetype selected = end > start ? Graphemes::count(QStringView(text()).sliced(start, end - start)) : 0;
         line = StatusText::position(row, StatusText::column(start, index.starts.value(row)), selected,
-                                    language_.name, file.newline);
+                                    language().name, document_.file().newline);
     }
-    status->setText(line);
-    status->setToolTip(line);
+    status_->setText(line);
+    status_->setToolTip(line);
 
     const QString title = fileName() + QStringLiteral("[*]");
     if (page_->windowTitle() != title)
         page_->setWindowTitle(title);
-    page_->setWindowFilePath(path_.value_or(QString()));
+    page_->setWindowFilePath(path().value_or(QString()));
     // The file followed for changes on disk is the represented file; a new one starts afresh.
-    if (diskWatch_->path() != path_.value_or(QString())) {
-        diskWatch_->follow(path_);
+    if (diskWatch_->path() != path().value_or(QString())) {
+        diskWatch_->follow(path());
         reloadBar_->hide();
     }
     page_->setWindowModified(dirty());
 }
 
 void EditorWindow::highlightBraces() {
+    if (loading())
+        return;
     QList<QTextEdit::ExtraSelection> marks;
-    const QTextCursor cursor = editor->textCursor();
+    const QTextCursor cursor = codeView_->textCursor();
     if (!cursor.hasSelection()) {
         if (const auto found = BracketMatch::at(text(), cursor.position())) {
-            QTextDocument* document = editor->document();
+            QTextDocument* document = codeView_->document();
             if (found->match) {
                 marks << bracketMark(document, found->bracket, matchedBracketColor())
                       << bracketMark(document, *found->match, matchedBracketColor());
@@ -231,28 +248,27 @@ void EditorWindow::highlightBraces() {
             }
         }
     }
-    if (!marks.isEmpty() || !editor->extraSelections().isEmpty())
-        editor->setExtraSelections(marks);
+    if (!marks.isEmpty() || !codeView_->extraSelections().isEmpty())
+        codeView_->setExtraSelections(marks);
 }
 
 void EditorWindow::textDidChange() {
-    gutter->setIndex(LineIndex(text()));
-    gutter->update();
-    lastSearchRange.reset();
+    lineRuler_->update();
+    findBar_->forgetLastMatch();
     updateStatus();
     highlightWork_->start();
 }
 
 void EditorWindow::textViewDidChangeSelection() {
     // Qt reports a caret move and a selection change separately; one refresh serves both.
-    const QTextCursor cursor = editor->textCursor();
-    const std::array<quint64, 3> seen{quint64(cursor.anchor()), quint64(cursor.position()), edits_};
+    const QTextCursor cursor = codeView_->textCursor();
+    const std::array<quint64, 3> seen{quint64(cursor.anchor()), quint64(cursor.position()), document_.generation()};
     if (seen == selectionSeen_)
         return;
     selectionSeen_ = seen;
     updateStatus();
     highlightBraces();
-    gutter->update();
+    lineRuler_->update();
 }
 
 void EditorWindow::ensureTabBarVisible() {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/Document.h"
 #include "platform/TextRange.h"
-#include "structure/FoldRegion.h"
 #include "syntax/Language.h"
 #include "syntax/SyntaxGrammar.h"
 #include "syntax/Token.h"
@@ -17,71 +17,60 @@
 #include <optional>
 
 class CodeView;
+class Dialogs;
 class DiskWatch;
 class ElidedLabel;
+class FindBar;
+class FoldedPreviewPanel;
 class LineRuler;
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
+class ProgressiveLoad;
+class Preferences;
 class QTimer;
-class ReloadBar;
-struct SearchPattern;
 class QWidget;
+class ReloadBar;
 class SyntaxColoring;
 
-// One open document: its page (shown by WindowFrame as a tab), its text view and gutter, the
-// find and folded-preview panels, the document's saved state, and the save and close flows.
+// One open document on screen: the Document and its page (shown by WindowFrame as a tab) with
+// the text view and gutter, the find bar, the folded preview, the reload bar and the status
+// line; it asks the user the questions of saving and closing.
 class EditorWindow : public QObject {
     Q_OBJECT
 public:
+    // Without `preferences` or `dialogs` the window uses the shared ones, looked up at each use.
     explicit EditorWindow(std::optional<QString> path = {}, TextFile file = TextFile(),
                           std::optional<QByteArray> bytes = {},
-                          QString untitledName = QStringLiteral("Untitled"));
+                          QString untitledName = QStringLiteral("Untitled"), Preferences* preferences = nullptr,
+                          Dialogs* dialogs = nullptr);
     ~EditorWindow() override;
 
     // The document's page; its windowTitle is fileName() + "[*]", its windowModified dirty().
     QWidget* page() const;
+    CodeView* codeView() const { return codeView_; }
+    LineRuler* lineRuler() const { return lineRuler_; }
+    FindBar* findBar() const { return findBar_; }
+    FoldedPreviewPanel* foldedPreview() const { return foldedPreview_; }
+    ReloadBar* reloadBar() const { return reloadBar_; }
+    ElidedLabel* status() const { return status_; }
 
-    // Views, built once at construction.
-    CodeView* editor = nullptr;
-    LineRuler* gutter = nullptr;
-    QWidget* editorArea = nullptr;
-    ElidedLabel* status = nullptr;
-    QLineEdit* query = nullptr;
-    QLineEdit* replacement = nullptr;
-    QCheckBox* caseBox = nullptr;
-    QCheckBox* regexBox = nullptr;
-    QWidget* searchPanel = nullptr;
-    QWidget* foldPanel = nullptr;
-    QPlainTextEdit* foldText = nullptr;
-
-    // Document state.
-    const QString untitledName;
-    // Only its newline style and byte-order mark are used after creation: every save uses them.
-    TextFile file;
-    QString savedText;
-    // Exactly the bytes last read from or written to path(); the baseline of the outside-change check.
-    std::optional<QByteArray> savedBytes;
-
-    // The regions the folded preview shows; empty while it is not showing.
-    QList<FoldRegion> foldedRegions;
-    std::optional<TextRange> lastSearchRange;
-    QString lastSearchKey;
-    double fontSize = 13;
-
+    // Text, saved state, line index, language and spans; kept in step with the text view edit
+    // by edit.
+    const Document& document() const { return document_; }
+    const QString& text() const { return document_.text(); }
     // Normalised absolute path with symbolic links resolved; absent for an untitled document.
-    const std::optional<QString>& path() const { return path_; }
-    // The editor's current text (LF line breaks), copied once per edit.
-    const QString& text() const;
-    // Text differs from savedText under canonical equivalence; decided once per edit.
-    bool dirty() const;
-    // Untitled, unchanged and empty: gives way to the first file opened.
-    bool pristine() const;
-    QString fileName() const;
+    const std::optional<QString>& path() const { return document_.path(); }
+    bool dirty() const { return document_.dirty(); }
+    bool pristine() const { return document_.pristine(); }
+    QString fileName() const { return document_.fileName(); }
     bool isFolded() const;
+    // A long file is still filling the text view, which is read-only until then; the document
+    // already holds the whole text.
+    bool loading() const;
+    // Puts the rest of a loading file in now: every command that works with offsets into the
+    // view or edits it (they all leave the folded preview first) does this first.
+    void finishLoading();
 
-    const Language& language() const;
-    SyntaxGrammar grammar() const { return SyntaxGrammar(language_); }
+    const Language& language() const { return document_.language(); }
+    SyntaxGrammar grammar() const { return SyntaxGrammar(language()); }
     // Leaves the folded preview, re-colours at once and refreshes the status line.
     void setLanguage(const Language& language);
 
@@ -108,6 +97,7 @@ public:
     bool dark() const;
     bool wrap() const;
     QFont editorFont() const;
+    double fontSize() const { return fontSize_; }
     void applyPreferences();
     void loadFontPreference();
     void applyFont();
@@ -119,8 +109,6 @@ public:
     static constexpr qsizetype colorLimit = 2'000'000;
     // Re-colouring waits this long after the last edit.
     static constexpr int recolorDelayMs = 120;
-    // The find field searches this long after the last keystroke typed into it.
-    static constexpr int typingPauseMs = 300;
 
 signals:
     // After every re-colouring, once the colours of the whole text are in.
@@ -147,22 +135,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Preferences& preferences() const;
+    Dialogs& dialogs() const;
     void buildInterface();
     void noteChange(int from, int removed, int added);
-    // The query compiled from the find panel; none (after showing the panel or the error) when
-    // the query is empty or not a valid expression.
-    std::optional<SearchPattern> pattern();
-    // `typing`: the search after a pause in typing into the find field, which keeps the match
-    // under the selection while it still matches and leaves the keyboard focus where it is.
-    void find(bool forward, bool typing = false);
-    // Selects the range and scrolls it into view.
-    void select(TextRange range);
-    // select(), and gives the text view the focus.
+    // The text view breaks lines at more than LF; where the document's text holds such a
+    // break, the view's text is the document's from then on.
+    void adoptViewText();
+    void noteColoured();
+    // Selects the range, scrolls it into view and gives the text view the focus.
     void reveal(TextRange range);
     void textDidChange();
     void textViewDidChangeSelection();
     void highlightBraces();
-    // Compares the file on disk with savedBytes and shows or hides the reload bar; `quick`
+    // Compares the file on disk with the saved bytes and shows or hides the reload bar; `quick`
     // trusts an unchanged size and modification time.
     void checkDisk(bool quick);
     // Takes in what is on disk as one undoable edit; it becomes the saved text and bytes.
@@ -170,26 +156,27 @@ private:
     void keepMine();
     // Asks whether an existing file that is not this document's may be replaced.
     bool confirmReplace(const QString& location);
-    bool writeFile(const QString& path, const QByteArray& bytes);
     void alert(const QString& message, const QString& informative);
 
-    std::optional<QString> path_;
+    Document document_;
+    Preferences* preferences_ = nullptr;
+    Dialogs* dialogs_ = nullptr;
+
     QPointer<QWidget> page_;
-    QWidget* findHost_ = nullptr;
-    Language language_;
-    QTimer* highlightWork_ = nullptr;
-    QTimer* typingSearch_ = nullptr;
+    CodeView* codeView_ = nullptr;
+    LineRuler* lineRuler_ = nullptr;
+    FindBar* findBar_ = nullptr;
+    FoldedPreviewPanel* foldedPreview_ = nullptr;
     ReloadBar* reloadBar_ = nullptr;
+    ElidedLabel* status_ = nullptr;
+    QTimer* highlightWork_ = nullptr;
     DiskWatch* diskWatch_ = nullptr;
     SyntaxColoring* coloring_ = nullptr;
+    ProgressiveLoad* loader_ = nullptr;
 
+    double fontSize_ = 13;
     // Set while construction applies the preferences to the still empty text view.
     bool building_ = false;
-    // Edits counted since construction; keys the copies of the text and the dirty decision.
-    quint64 edits_ = 0;
-    mutable std::optional<quint64> textEdit_;
-    mutable QString text_;
-    mutable std::optional<quint64> dirtyEdit_;
+    // The caret, anchor and text generation last reported; Qt reports a move twice.
     std::array<quint64, 3> selectionSeen_{};
-    mutable bool dirty_ = false;
 };

@@ -13,8 +13,7 @@
 #include <QPalette>
 
 namespace {
-std::optional<double> storedFontSize() {
-    const Preferences& prefs = Preferences::shared();
+std::optional<double> storedFontSize(const Preferences& prefs) {
     const QString key = QStringLiteral("editorFontSize");
     if (const auto real = prefs.real(key))
         return real;
@@ -42,12 +41,12 @@ QPalette appearance(bool dark) {
 }
 } // namespace
 
-bool EditorWindow::dark() const { return EditorTheme::isDark(); }
+bool EditorWindow::dark() const { return EditorTheme::isDark(preferences()); }
 
-bool EditorWindow::wrap() const { return Preferences::shared().flag(QStringLiteral("wordWrap")).value_or(false); }
+bool EditorWindow::wrap() const { return preferences().flag(QStringLiteral("wordWrap")).value_or(false); }
 
 QFont EditorWindow::editorFont() const {
-    const std::optional<QString> name = Preferences::shared().text(QStringLiteral("editorFontName"));
+    const std::optional<QString> name = preferences().text(QStringLiteral("editorFontName"));
     QFont font;
     if (name && !name->isEmpty() && QFontDatabase::hasFamily(*name)) {
         font = QFont(*name);
@@ -55,14 +54,14 @@ QFont EditorWindow::editorFont() const {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setWeight(QFont::Normal);
     }
-    font.setPointSizeF(fontSize);
+    font.setPointSizeF(fontSize_);
     return font;
 }
 
 void EditorWindow::applyPreferences() {
     unfold();
     const bool isDark = dark();
-    const std::optional<EditorTheme> theme = EditorTheme::selected();
+    const std::optional<EditorTheme> theme = EditorTheme::selected(preferences());
     const EditorColors colors = EditorColors::of(theme, isDark);
 
     QPalette palette = appearance(isDark);
@@ -72,29 +71,29 @@ void EditorWindow::applyPreferences() {
         palette.setColor(QPalette::Highlight, *colors.selectionBackground);
     if (colors.selectionText)
         palette.setColor(QPalette::HighlightedText, *colors.selectionText);
-    editor->setPalette(palette);
-    editor->viewport()->setPalette(palette);
+    codeView_->setPalette(palette);
+    codeView_->viewport()->setPalette(palette);
 
-    gutter->setDark(isDark);
+    lineRuler_->setDark(isDark);
     if (theme)
-        gutter->setThemeColors(LineRuler::Colors{theme->gutter.toQColor(), theme->foreground.toQColor(), theme->muted.toQColor()});
+        lineRuler_->setThemeColors(LineRuler::Colors{theme->gutter.toQColor(), theme->foreground.toQColor(), theme->muted.toQColor()});
     else
-        gutter->setThemeColors(std::nullopt);
-    gutter->update();
+        lineRuler_->setThemeColors(std::nullopt);
+    lineRuler_->update();
 
     const bool wrapped = wrap();
-    editor->setLineWrapMode(wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    editor->setHorizontalScrollBarPolicy(wrapped ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    codeView_->setLineWrapMode(wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    codeView_->setHorizontalScrollBarPolicy(wrapped ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     recolor();
 }
 
 void EditorWindow::loadFontPreference() {
-    fontSize = FontSize::fromStored(storedFontSize());
+    fontSize_ = FontSize::fromStored(storedFontSize(preferences()));
     applyFont();
 }
 
 void EditorWindow::zoom(double change) {
-    fontSize = FontSize::zoomed(fontSize, change, storedFontSize());
+    fontSize_ = FontSize::zoomed(fontSize_, change, storedFontSize(preferences()));
     applyFont();
 }
 
@@ -102,16 +101,16 @@ void EditorWindow::applyFont() {
     const QFont font = editorFont();
     // The view keeps its first visible line when the line height changes, which pushes a caret
     // near the bottom out of sight on zooming in; a caret that was in view stays in view.
-    const bool caretShown = editor->viewport()->rect().intersects(editor->cursorRect());
-    editor->setFont(font);
-    editor->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QStringLiteral("    ")));
-    gutter->setThickness(LineRuler::thicknessFor(gutter->index().lineCount(), fontSize));
-    gutter->update();
+    const bool caretShown = codeView_->viewport()->rect().intersects(codeView_->cursorRect());
+    codeView_->setFont(font);
+    codeView_->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QStringLiteral("    ")));
+    lineRuler_->setThickness(LineRuler::thicknessFor(document_.lineIndex().lineCount(), fontSize_));
+    lineRuler_->update();
     recolor();
     // Last: the tab stops and colours lay the text out again, which can bring the horizontal
     // scroll bar and shorten the view.
     if (caretShown)
-        editor->ensureCursorVisible();
+        codeView_->ensureCursorVisible();
 }
 
-void EditorWindow::windowDidResize() { gutter->update(); }
+void EditorWindow::windowDidResize() { lineRuler_->update(); }

@@ -11,9 +11,9 @@
 // Nothing is taken from the disk without the user's answer; the check before saving still asks
 // whatever was answered here.
 void EditorWindow::checkDisk(bool quick) {
-    if (!path_ || !savedBytes)
+    if (!path() || !document_.savedBytes())
         return;
-    switch (diskWatch_->check(*savedBytes, quick)) {
+    switch (diskWatch_->check(*document_.savedBytes(), quick)) {
     case DiskWatch::State::same: reloadBar_->hide(); break;
     case DiskWatch::State::changed: reloadBar_->showChange(ReloadBar::Change::changed); break;
     case DiskWatch::State::deleted: reloadBar_->showChange(ReloadBar::Change::deleted); break;
@@ -21,47 +21,44 @@ void EditorWindow::checkDisk(bool quick) {
 }
 
 void EditorWindow::reloadFromDisk() {
-    if (!path_)
+    if (!path())
         return;
     unfold();
-    QFile disk(*path_);
+    QFile disk(*path());
     QByteArray bytes;
     bool read = disk.open(QIODevice::ReadOnly);
     if (read) {
         bytes = disk.readAll();
         read = disk.error() == QFileDevice::NoError;
     }
-    const Result<TextFile> decoded = read ? TextFile::decode(bytes) : Result<TextFile>(UserError{disk.errorString()});
+    Result<TextFile> decoded = read ? TextFile::decode(bytes) : Result<TextFile>(UserError{disk.errorString()});
     if (!decoded.ok()) {
         alert(QStringLiteral("Couldn't open ") + fileName(), decoded.error().description);
         return;
     }
 
-    const int caret = editor->textCursor().position();
-    const int scrolled = editor->verticalScrollBar()->value();
-    QTextCursor cursor(editor->document());
+    const int caret = codeView_->textCursor().position();
+    const int scrolled = codeView_->verticalScrollBar()->value();
+    QTextCursor cursor(codeView_->document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.insertText(decoded.value().text);
     cursor.endEditBlock();
     // The document is now the file as it is on disk, in its newline style and mark.
-    file.newline = decoded.value().newline;
-    file.bom = decoded.value().bom;
-    savedText = decoded.value().text;
-    savedBytes = bytes;
-    dirtyEdit_.reset();
+    document_.reloaded(std::move(decoded.value()), bytes);
+    adoptViewText();
     diskWatch_->forget();
     reloadBar_->hide();
 
-    cursor.setPosition(std::min(caret, editor->document()->characterCount() - 1));
-    editor->setTextCursor(cursor);
-    editor->verticalScrollBar()->setValue(scrolled);
-    editor->setFocus();
+    cursor.setPosition(std::min(caret, codeView_->document()->characterCount() - 1));
+    codeView_->setTextCursor(cursor);
+    codeView_->verticalScrollBar()->setValue(scrolled);
+    codeView_->setFocus();
     updateStatus();
 }
 
 void EditorWindow::keepMine() {
     diskWatch_->dismiss();
     reloadBar_->hide();
-    editor->setFocus();
+    codeView_->setFocus();
 }

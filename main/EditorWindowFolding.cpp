@@ -1,53 +1,45 @@
 #include "main/EditorWindow.h"
 
 #include "main/CodeView.h"
-#include "main/LineRuler.h"
-#include "main/SyntaxColoring.h"
+#include "main/FoldedPreviewPanel.h"
 #include "structure/CodeStructure.h"
 
 #include <QPlainTextEdit>
-#include <QTextCursor>
 
 // The preview is a snapshot of the text: the document, its selection, undo history and saved
 // state stay untouched underneath, and almost every command leaves the preview first.
 void EditorWindow::fold(bool all) {
+    finishLoading();
     const QString& current = text();
     std::optional<qsizetype> line;
     if (!all)
-        line = gutter->index().line(editor->textCursor().selectionStart());
+        line = document_.lineIndex().line(codeView_->textCursor().selectionStart());
     // The last colouring's spans when they are still those of this text; else computed here.
     const auto spans = [&] {
-        if (std::optional<QList<SyntaxSpan>> known = coloring_->currentSpans(language()))
+        if (std::optional<QList<SyntaxSpan>> known = document_.spans())
             return *known;
         return grammar().spans(current);
     };
-    const Result<FoldedPreview> preview = CodeStructure::foldedPreview(current, language(), spans, line);
+    Result<FoldedPreview> preview = CodeStructure::foldedPreview(current, language(), spans, line);
     if (!preview) {
         updateStatus(preview.error().description);
         return;
     }
-    foldedRegions = preview->regions;
-    foldText->setPlainText(preview->text);
-    foldText->setFont(editorFont());
-    // The editor's palette carries its text and background colours and the light or dark look.
-    foldText->setPalette(editor->palette());
-    foldText->viewport()->setPalette(editor->viewport()->palette());
-    foldText->setTextCursor(QTextCursor(foldText->document()));
-    editor->hide();
-    foldPanel->show();
-    foldText->setFocus();
+    foldedPreview_->setPreview(std::move(preview.value()), editorFont(), codeView_);
+    codeView_->hide();
+    foldedPreview_->show();
+    foldedPreview_->textView()->setFocus();
     updateStatus();
 }
 
 void EditorWindow::unfold() {
+    finishLoading();
     if (!isFolded())
         return;
-    foldPanel->hide();
-    // The snapshot can be as long as the document; nothing reads it once hidden.
-    foldText->clear();
-    editor->show();
-    foldedRegions.clear();
-    editor->setFocus();
+    foldedPreview_->hide();
+    foldedPreview_->clear();
+    codeView_->show();
+    codeView_->setFocus();
     updateStatus();
 }
 

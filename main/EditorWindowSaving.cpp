@@ -10,28 +10,27 @@
 #include "platform/widgets/WindowFrame.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QWidget>
 
 bool EditorWindow::save(bool as) {
     QString target;
-    if (!as && path_) {
-        target = *path_;
+    if (!as && path()) {
+        target = *path();
     } else {
         Dialogs::SavePanel panel;
         panel.nameField = fileName();
-        if (path_)
-            panel.directory = QFileInfo(*path_).absolutePath();
-        const std::optional<QString> chosen = Dialogs::shared().runSavePanel(panel, page_);
+        if (path())
+            panel.directory = QFileInfo(*path()).absolutePath();
+        const std::optional<QString> chosen = dialogs().runSavePanel(panel, page_);
         if (!chosen || chosen->isEmpty())
             return false;
         target = *chosen;
     }
     const QString location = FilePath::normalized(target);
+    const bool sameLocation = path() == location;
 
-    if (!path_ || *path_ != location) {
+    if (!sameLocation) {
         const QList<EditorWindow*> others =
             DocumentRegistry::shared() ? DocumentRegistry::shared()->documents() : QList<EditorWindow*>{};
         for (const EditorWindow* other : others) {
@@ -48,33 +47,23 @@ bool EditorWindow::save(bool as) {
             return false;
     }
 
-    if (path_ && *path_ == location && savedBytes) {
-        QFile disk(location);
-        const bool unchanged = disk.open(QIODevice::ReadOnly) && disk.readAll() == *savedBytes &&
-                               disk.error() == QFileDevice::NoError;
-        if (!unchanged) {
-            Dialogs::Alert question;
-            question.message = QStringLiteral("File changed outside Kelpad");
-            question.informative = QStringLiteral("Overwrite the version on disk?");
-            question.buttons = {QStringLiteral("Overwrite"), QStringLiteral("Cancel")};
-            question.style = Dialogs::AlertStyle::warning;
-            if (Dialogs::shared().runAlert(question, page_) != 0)
-                return false;
-        }
+    if (document_.changedOnDisk(location)) {
+        Dialogs::Alert question;
+        question.message = QStringLiteral("File changed outside Kelpad");
+        question.informative = QStringLiteral("Overwrite the version on disk?");
+        question.buttons = {QStringLiteral("Overwrite"), QStringLiteral("Cancel")};
+        question.style = Dialogs::AlertStyle::warning;
+        if (dialogs().runAlert(question, page_) != 0)
+            return false;
     }
 
-    const QString current = text();
-    const QByteArray bytes = file.encoded(current);
-    if (!writeFile(location, bytes))
+    const Result<QByteArray> written = document_.save(location);
+    if (!written) {
+        alert(QStringLiteral("Save failed"), written.error().description);
         return false;
-
-    const bool sameLocation = path_ && *path_ == location;
-    path_ = location;
-    savedText = current;
-    savedBytes = bytes;
-    dirtyEdit_.reset();
+    }
     if (!sameLocation)
-        setLanguage(Language::detect(location, current));
+        setLanguage(Language::detect(location, text()));
     RecentDocuments().add(location);
     updateStatus();
     return true;
@@ -90,29 +79,14 @@ bool EditorWindow::confirmReplace(const QString& location) {
     // Cancel first, so that Return keeps the file.
     question.buttons = {QStringLiteral("Cancel"), QStringLiteral("Replace")};
     question.style = Dialogs::AlertStyle::warning;
-    return Dialogs::shared().runAlert(question, page_) == 1;
-}
-
-bool EditorWindow::writeFile(const QString& path, const QByteArray& bytes) {
-    // QSaveFile writes a temporary file beside the target and renames it over the target only
-    // when everything was written, keeping the target's permissions; it never falls back to
-    // writing in place, so a failure leaves the old file whole.
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
-        return true;
-    QString reason = out.errorString();
-    if (reason.isEmpty())
-        reason = QStringLiteral("The file could not be written.");
-    out.cancelWriting();
-    alert(QStringLiteral("Save failed"), reason);
-    return false;
+    return dialogs().runAlert(question, page_) == 1;
 }
 
 void EditorWindow::alert(const QString& message, const QString& informative) {
     Dialogs::Alert alert;
     alert.message = message;
     alert.informative = informative;
-    Dialogs::shared().runAlert(alert, page_);
+    dialogs().runAlert(alert, page_);
 }
 
 bool EditorWindow::confirmClose() {
@@ -123,7 +97,7 @@ bool EditorWindow::confirmClose() {
     question.informative = QStringLiteral("Your changes will be lost if you don't save them.");
     question.buttons = {QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")};
     question.style = Dialogs::AlertStyle::warning;
-    switch (Dialogs::shared().runAlert(question, page_)) {
+    switch (dialogs().runAlert(question, page_)) {
     case 0: return save(false);
     case 2: return true;
     default: return false;
@@ -142,7 +116,7 @@ bool EditorWindow::windowShouldClose() {
 void EditorWindow::windowWillClose() {
     if (page_) {
         const QWidget* top = page_->window();
-        Preferences::shared().setValue(QStringLiteral("windowFrame"), RectText::format(top->geometry()));
+        preferences().setValue(QStringLiteral("windowFrame"), RectText::format(top->geometry()));
     }
     if (DocumentRegistry* registry = DocumentRegistry::shared())
         registry->remove(this);

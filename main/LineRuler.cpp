@@ -1,6 +1,7 @@
 #include "main/LineRuler.h"
 
 #include "appearance/EditorTheme.h"
+#include "document/Document.h"
 #include "main/CodeView.h"
 
 #include <QEvent>
@@ -27,9 +28,14 @@ LineRuler::LineRuler(CodeView* editor) : QWidget(editor), editor_(editor) {
     setThickness(initialThickness);
 }
 
-void LineRuler::setIndex(LineIndex index) {
-    index_ = std::move(index);
+void LineRuler::setDocument(const Document* document) {
+    document_ = document;
     update();
+}
+
+const LineIndex& LineRuler::index() const {
+    static const LineIndex oneLine;
+    return document_ ? document_->lineIndex() : oneLine;
 }
 
 void LineRuler::setDark(bool dark) {
@@ -98,7 +104,8 @@ QList<LineRuler::Label> LineRuler::labels() const {
     if (!editor_)
         return result;
     const QFontMetricsF metrics(labelFont());
-    const qsizetype current = index_.line(editor_->textCursor().selectionStart());
+    const LineIndex& index = this->index();
+    const qsizetype current = index.line(editor_->textCursor().selectionStart());
     const QPointF offset = editor_->contentOffset();
     // The viewport starts at the gutter's top edge, so viewport y is gutter y.
     // Block tops are accumulated, as QPlainTextEdit paints: blockBoundingGeometry of each block
@@ -111,9 +118,9 @@ QList<LineRuler::Label> LineRuler::labels() const {
         if (!block.isVisible() || nextTop < 0 || !block.layout() || block.layout()->lineCount() == 0)
             continue;
         const qsizetype start = block.position();
-        const qsizetype line = index_.line(start);
+        const qsizetype line = index.line(start);
         // A block the index does not start a line at is not a line of its own.
-        if (index_.starts.value(line) != start)
+        if (index.starts.value(line) != start)
             continue;
         const QTextLine firstRow = block.layout()->lineAt(0);
         const QString number = QString::number(line + 1);

@@ -2,6 +2,8 @@
 
 #include "text/LineIndex.h"
 
+class Document;
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -12,7 +14,8 @@ class CodeView;
 
 // The line-number gutter at the left of a CodeView: the number of each line beside its first
 // visual row, the line of the insertion point emphasised. It paints from what the window gives
-// it (`index`, `dark`, the theme colours) and repaints itself on scrolling, edits and caret moves.
+// it (the document's line index, `dark`, the theme colours) and repaints itself on scrolling,
+// edits and caret moves.
 class LineRuler : public QWidget {
     Q_OBJECT
 public:
@@ -24,9 +27,9 @@ public:
 
     CodeView* editor() const { return editor_; }
 
-    // Line starts of the editor's current text; the window replaces it after every edit.
-    const LineIndex& index() const { return index_; }
-    void setIndex(LineIndex index);
+    // The document shown in the editor, whose line index the numbers come from; none: one line.
+    void setDocument(const Document* document);
+    const LineIndex& index() const;
     // Dark variant of the colours used while no preset theme is in force.
     bool dark() const { return dark_; }
     void setDark(bool dark);
@@ -71,7 +74,7 @@ private:
     QFont labelFont() const;
 
     QPointer<CodeView> editor_;
-    LineIndex index_;
+    const Document* document_ = nullptr;
     bool dark_ = false;
     std::optional<Colors> themeColors_;
     qreal thickness_ = initialThickness;

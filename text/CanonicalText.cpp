@@ -63,3 +63,18 @@ bool CanonicalText::equivalent(QStringView a, QStringView b) {
     const icu::UnicodeString normalB = nfc->normalize(alias(middleB), status);
     return U_SUCCESS(status) && normalA == normalB;
 }
+
+bool CanonicalText::equivalent(QStringView a, QStringView b, qsizetype samePrefix, qsizetype sameSuffix) {
+    const qsizetype shorter = std::min(a.size(), b.size());
+    samePrefix = std::clamp<qsizetype>(samePrefix, 0, shorter);
+    sameSuffix = std::clamp<qsizetype>(sameSuffix, 0, shorter - samePrefix);
+    // A cut where a character that cannot combine with what precedes it starts in both texts
+    // splits normalization: the common parts outside the cuts normalize alike.
+    const auto cut = [](QStringView text, qsizetype at) { return at <= 0 || at >= text.size() || inert(text[at].unicode()); };
+    while (samePrefix > 0 && !(cut(a, samePrefix) && cut(b, samePrefix)))
+        --samePrefix;
+    while (sameSuffix > 0 && !(cut(a, a.size() - sameSuffix) && cut(b, b.size() - sameSuffix)))
+        --sameSuffix;
+    return equivalent(a.sliced(samePrefix, a.size() - samePrefix - sameSuffix),
+                      b.sliced(samePrefix, b.size() - samePrefix - sameSuffix));
+}

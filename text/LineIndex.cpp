@@ -1,5 +1,6 @@
 #include "text/LineIndex.h"
 
+#include <algorithm>
 #include <bit>
 
 #if defined(__SSE2__)
@@ -47,6 +48,27 @@ LineIndex::LineIndex(const QString& text) {
     starts.resize(out - starts.data());
     if (starts.capacity() - starts.size() > starts.size() / 4 + 64)
         starts.squeeze();
+}
+
+void LineIndex::replace(qint64 from, qint64 removed, QStringView inserted) {
+    // Lines that began inside the removed units go; those after them move by the change in length.
+    const qsizetype first = std::upper_bound(starts.cbegin(), starts.cend(), from) - starts.cbegin();
+    const qsizetype last = std::upper_bound(starts.cbegin() + first, starts.cend(), from + removed) - starts.cbegin();
+    QList<qint64> added;
+    for (qsizetype i = 0; i < inserted.size(); ++i)
+        if (inserted[i] == u'\n')
+            added.append(from + i + 1);
+    const qint64 delta = inserted.size() - removed;
+    qint64* const s = starts.data();
+    for (qsizetype i = last; i < starts.size(); ++i)
+        s[i] += delta;
+    if (added.size() == last - first) {
+        std::copy(added.cbegin(), added.cend(), starts.begin() + first);
+        return;
+    }
+    starts.remove(first, last - first);
+    starts.insert(first, added.size(), 0);
+    std::copy(added.cbegin(), added.cend(), starts.begin() + first);
 }
 
 qsizetype LineIndex::line(qint64 offset) const {

@@ -6,12 +6,17 @@
 #include "main/CodeView.h"
 #include "main/DocumentRegistry.h"
 #include "main/EditorWindow.h"
+#include "main/FindBar.h"
+#include "main/FoldedPreviewPanel.h"
 #include "platform/FilePath.h"
 #include "platform/Preferences.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "text/TextFile.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -84,8 +89,8 @@ struct DocumentFixture {
 
 // Types at the end of the text, as the user would.
 inline void typeAtEnd(EditorWindow* window, const QString& text) {
-    QTextCursor cursor = window->editor->textCursor();
+    QTextCursor cursor = window->codeView()->textCursor();
     cursor.movePosition(QTextCursor::End);
-    window->editor->setTextCursor(cursor);
-    QTest::keyClicks(window->editor, text);
+    window->codeView()->setTextCursor(cursor);
+    QTest::keyClicks(window->codeView(), text);
 }

@@ -134,9 +134,9 @@ private slots:
                 app->openHandedOver({absolute});
             else if (way == "open panel") {
                 dialogs->answerOpenPanel({absolute});
-                app->openFiles();
+                app->commands().perform("openFiles");
             } else
-                app->openRecent(absolute);
+                app->commands().perform("openRecent", absolute);
             QCOMPARE(names(app->documents()), QStringList{"Untitled"});
             QCOMPARE(app->initialBlank(), blank);
         }
@@ -178,9 +178,9 @@ private slots:
         WindowFrame* frame = WindowFrame::of(blank->page());
         const QRect geometry = frame->geometry();
         if (before.contains("type"))
-            QTest::keyClicks(blank->editor, "x");
+            QTest::keyClicks(blank->codeView(), "x");
         if (before.contains("erase"))
-            QTest::keyClick(blank->editor, Qt::Key_Backspace);
+            QTest::keyClick(blank->codeView(), Qt::Key_Backspace);
         if (before == "tab") {
             app->newTab();
             frame->setCurrentPage(blank->page());
@@ -248,7 +248,7 @@ private slots:
         write(root + "/a.txt", "text of a.txt\n");
         QCOMPARE(names(app->documents()), (QStringList{"a.txt", "b.txt"}));
         QCOMPARE(app->current(), app->documents().first());
-        QCOMPARE(app->documents().first()->savedText, QString("text of a.txt\n"));
+        QCOMPARE(app->documents().first()->document().savedText(), QString("text of a.txt\n"));
         QCOMPARE(app->documents().first()->path(), std::optional<QString>(root + "/a.txt"));
     }
 
@@ -256,17 +256,17 @@ private slots:
         RecentDocuments().clear();
         app->applicationDidFinishLaunching({"a.txt", "missing.txt", "folder/link/b.txt"});
         QCOMPARE(RecentDocuments().paths(), (QStringList{root + "/b.txt", root + "/a.txt"}));
-        app->clearRecent();
+        app->commands().perform("clearRecent");
         QVERIFY(RecentDocuments().paths().isEmpty());
     }
 
     void openPanelOpensEveryChosenFile() {
         app->applicationDidFinishLaunching({});
         dialogs->answerOpenPanel({});
-        app->openFiles();
+        app->commands().perform("openFiles");
         QCOMPARE(names(app->documents()), QStringList{"Untitled"});
         dialogs->answerOpenPanel({root + "/b.txt", root + "/a.txt"});
-        app->openFiles();
+        app->commands().perform("openFiles");
         QCOMPARE(names(app->documents()), (QStringList{"b.txt", "a.txt"}));
         QCOMPARE(dialogs->openPanels.size(), 2);
         QVERIFY(dialogs->openPanels.first().multiple);
@@ -294,8 +294,8 @@ private slots:
         QFETCH(bool, quits);
         app->applicationDidFinishLaunching({"a.txt", "b.txt", "c.txt"});
         app->newWindow();
-        QTest::keyClicks(app->documents()[0]->editor, "x");
-        QTest::keyClicks(app->documents()[2]->editor, "y");
+        QTest::keyClicks(app->documents()[0]->codeView(), "x");
+        QTest::keyClicks(app->documents()[2]->codeView(), "y");
         for (const QString& answer : answers)
             dialogs->answerAlert(answer);
         QStringList currentWhenAsked;

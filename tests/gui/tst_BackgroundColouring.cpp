@@ -36,7 +36,7 @@ private:
 void BackgroundColouring::windowClosedDuringColouring() {
     EditorWindow* window = openFile("long.js", QByteArray("const s = `a ${b} c`; // note\nfunction f(x) { return x * 2; }\n").repeated(4000));
     QVERIFY(window->recolorPending());
-    QThread* thread = window->editor->findChild<QThread*>(QStringLiteral("Colouring"));
+    QThread* thread = window->codeView()->findChild<QThread*>(QStringLiteral("Colouring"));
     QVERIFY(thread);
     QVERIFY(thread->isRunning());
     QSignalSpy ended(thread, &QThread::finished);
@@ -66,7 +66,7 @@ void BackgroundColouring::hostileTextEndsUncoloured() {
     if (!logged.isEmpty()) {
         QCOMPARE(logged, QStringList{"Kelpad syntax engine: colouring stopped after 5 s"});
         window->applyColorsEverywhere();
-        QVERIFY(window->editor->document()->firstBlock().layout()->formats().isEmpty());
+        QVERIFY(window->codeView()->document()->firstBlock().layout()->formats().isEmpty());
     }
 }
 

@@ -200,7 +200,7 @@ private slots:
 
 private:
     void typeAtEnd(int document, const QString& text) {
-        CodeView* editor = app->documents()[document]->editor;
+        CodeView* editor = app->documents()[document]->codeView();
         editor->moveCursor(QTextCursor::End);
         QTest::keyClicks(editor, text);
     }

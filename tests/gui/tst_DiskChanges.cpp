@@ -84,14 +84,14 @@ void DiskChanges::changeOffersReload() {
         QTRY_VERIFY(barShown(window));
     }
     QCOMPARE(bar(window)->message(), QStringLiteral("The file changed on disk."));
-    QCOMPARE(window->editor->text(), QStringLiteral("one\ntwo\n")); // nothing taken without asking
+    QCOMPARE(window->codeView()->text(), QStringLiteral("one\ntwo\n")); // nothing taken without asking
 
     click(window, "Reload");
     QVERIFY(!barShown(window));
-    QCOMPARE(window->editor->text(), QStringLiteral("one\nTWO\nthree\n"));
+    QCOMPARE(window->codeView()->text(), QStringLiteral("one\nTWO\nthree\n"));
     QVERIFY(!window->dirty());
-    QCOMPARE(window->savedBytes, std::optional(QByteArray("one\r\nTWO\r\nthree\r\n")));
-    QVERIFY(window->status->text().endsWith(QStringLiteral("CRLF")));
+    QCOMPARE(window->document().savedBytes(), std::optional(QByteArray("one\r\nTWO\r\nthree\r\n")));
+    QVERIFY(window->status()->text().endsWith(QStringLiteral("CRLF")));
 
     // The watcher still follows the file after the reload (also after a rename replaced it).
     DocumentFixture::write(path, "again\n");
@@ -104,13 +104,13 @@ void DiskChanges::reloadIsOneUndoableEdit() {
     DocumentFixture::write(*window->path(), "alpha\nBETA\n");
     activate(window);
     click(window, "Reload");
-    QCOMPARE(window->editor->text(), QStringLiteral("alpha\nBETA\n"));
+    QCOMPARE(window->codeView()->text(), QStringLiteral("alpha\nBETA\n"));
     QVERIFY(!window->dirty());
 
-    window->editor->undo();
-    QCOMPARE(window->editor->text(), QStringLiteral("alpha\nbeta\ngamma"));
+    window->codeView()->undo();
+    QCOMPARE(window->codeView()->text(), QStringLiteral("alpha\nbeta\ngamma"));
     QVERIFY(window->dirty());
-    window->editor->redo();
+    window->codeView()->redo();
     QVERIFY(!window->dirty());
 }
 
@@ -122,8 +122,8 @@ void DiskChanges::keepMineLeavesEverything() {
     activate(window);
     click(window, "Keep Mine");
     QVERIFY(!barShown(window));
-    QCOMPARE(window->editor->text(), QStringLiteral("mine\nedited"));
-    QCOMPARE(window->savedBytes, std::optional(QByteArray("mine\n")));
+    QCOMPARE(window->codeView()->text(), QStringLiteral("mine\nedited"));
+    QCOMPARE(window->document().savedBytes(), std::optional(QByteArray("mine\n")));
     QVERIFY(window->dirty());
 
     // The same version on disk is not announced again; a newer one is.
@@ -190,8 +190,8 @@ void DiskChanges::undecodableFileIsNotTaken() {
     click(window, "Reload");
     QCOMPARE(fixture->dialogs->alertMessages(), QStringList{QStringLiteral("Couldn't open file.txt")});
     QCOMPARE(fixture->dialogs->alerts.first().informative, QStringLiteral("Kelpad supports UTF-8 text files only."));
-    QCOMPARE(window->editor->text(), QStringLiteral("text\n"));
-    QCOMPARE(window->savedBytes, std::optional(QByteArray("text\n")));
+    QCOMPARE(window->codeView()->text(), QStringLiteral("text\n"));
+    QCOMPARE(window->document().savedBytes(), std::optional(QByteArray("text\n")));
     QVERIFY(barShown(window)); // the question is still open
 }
 

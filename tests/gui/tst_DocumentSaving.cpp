@@ -59,7 +59,7 @@ void DocumentSaving::saveWritesInTheFilesOwnForm() {
     QVERIFY(fixture->dialogs->alerts.isEmpty());
     QVERIFY(!window->dirty());
     QVERIFY(!window->page()->isWindowModified());
-    QCOMPARE(window->savedBytes, std::optional(DocumentFixture::read(path)));
+    QCOMPARE(window->document().savedBytes(), std::optional(DocumentFixture::read(path)));
 
     // Under a new name too, the newline style and byte-order mark stay the file's own.
     const QString copy = fixture->path("copy.txt");
@@ -309,7 +309,7 @@ void DocumentSaving::failedWriteChangesNothing() {
         QSKIP("cannot make a folder read-only here");
     }
 
-    const std::optional<QByteArray> bytesBefore = window->savedBytes;
+    const std::optional<QByteArray> bytesBefore = window->document().savedBytes();
     const bool saved = window->save(saveAs);
     QVERIFY(lockFolder(folder, false));
     QVERIFY(!saved);
@@ -319,8 +319,8 @@ void DocumentSaving::failedWriteChangesNothing() {
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"file.txt"});
     QVERIFY(window->dirty());
     QCOMPARE(window->path(), std::optional(FilePath::normalized(path)));
-    QCOMPARE(window->savedBytes, bytesBefore);
-    QCOMPARE(window->savedText, QStringLiteral("old\n"));
+    QCOMPARE(window->document().savedBytes(), bytesBefore);
+    QCOMPARE(window->document().savedText(), QStringLiteral("old\n"));
 }
 
 void DocumentSaving::keepsPermissions() {
@@ -342,17 +342,17 @@ void DocumentSaving::modifiedIsAComparison() {
     typeAtEnd(window, "abc");
     QVERIFY(window->dirty());
     for (int i = 0; i < 3; ++i)
-        window->editor->undo();
-    QCOMPARE(window->editor->text(), QStringLiteral("caf\u00e9\n"));
+        window->codeView()->undo();
+    QCOMPARE(window->codeView()->text(), QStringLiteral("caf\u00e9\n"));
     QVERIFY(!window->dirty());
     QVERIFY(!window->page()->isWindowModified());
     QVERIFY(window->confirmClose());
     QVERIFY(fixture->dialogs->alerts.isEmpty());
 
     // The same letter written with a combining mark is the same text.
-    window->editor->setPlainText(QStringLiteral("cafe\u0301\n"));
+    window->codeView()->setPlainText(QStringLiteral("cafe\u0301\n"));
     QVERIFY(!window->dirty());
-    window->editor->setPlainText(QStringLiteral("cafe\n"));
+    window->codeView()->setPlainText(QStringLiteral("cafe\n"));
     QVERIFY(window->dirty());
 }
 
@@ -361,7 +361,7 @@ void DocumentSaving::pristine() {
     QVERIFY(window->pristine());
     typeAtEnd(window, "a");
     QVERIFY(!window->pristine());
-    window->editor->undo();
+    window->codeView()->undo();
     QVERIFY(window->pristine());
 
     fixture->dialogs->answerSavePanel(fixture->path("empty.txt"));

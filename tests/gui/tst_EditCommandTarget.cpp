@@ -2,6 +2,8 @@
 #include "app/MainMenu.h"
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
+#include "main/FindBar.h"
+#include "main/FoldedPreviewPanel.h"
 #include "platform/Preferences.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "platform/widgets/WindowFrame.h"
@@ -58,14 +60,14 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(QString, how);
         document->showSearch();
-        QTest::keyClicks(document->query, "a");
-        QTest::keyClicks(document->replacement, "b");
+        QTest::keyClicks(document->findBar()->query(), "a");
+        QTest::keyClicks(document->findBar()->replacement(), "b");
         QTest::mouseClick(button("Replace All"), Qt::LeftButton);
         QCOMPARE(document->text(), QString("one b, two b\n"));
         if (focus == "check box")
-            QTest::mouseClick(document->caseBox, Qt::LeftButton);
+            QTest::mouseClick(document->findBar()->caseBox(), Qt::LeftButton);
         QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));
-        QVERIFY(QApplication::focusWidget() != document->editor);
+        QVERIFY(QApplication::focusWidget() != document->codeView());
 
         if (how == "key") {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
@@ -81,10 +83,10 @@ private slots:
     // A text field that has the focus keeps the commands for itself.
     void fieldKeepsItsCommands() {
         document->showSearch();
-        document->query->setFocus();
-        QTest::keyClicks(document->query, "needle");
+        document->findBar()->query()->setFocus();
+        QTest::keyClicks(document->findBar()->query(), "needle");
         undoItem()->trigger();
-        QCOMPARE(document->query->text(), QString());
+        QCOMPARE(document->findBar()->query()->text(), QString());
         QCOMPARE(document->text(), QString("one a, two a\n"));
     }
 
@@ -96,7 +98,7 @@ private:
         return edit->actions().first();
     }
     QPushButton* button(const QString& title) {
-        for (QPushButton* candidate : document->searchPanel->findChildren<QPushButton*>())
+        for (QPushButton* candidate : document->findBar()->findChildren<QPushButton*>())
             if (candidate->text() == title)
                 return candidate;
         return nullptr;

@@ -49,10 +49,10 @@ private:
         return fixture->open(path);
     }
     static void select(EditorWindow* window, int anchor, int position) {
-        QTextCursor cursor = window->editor->textCursor();
+        QTextCursor cursor = window->codeView()->textCursor();
         cursor.setPosition(anchor);
         cursor.setPosition(position, QTextCursor::KeepAnchor);
-        window->editor->setTextCursor(cursor);
+        window->codeView()->setTextCursor(cursor);
     }
 
     std::unique_ptr<DocumentFixture> fixture;
@@ -60,10 +60,10 @@ private:
 
 void EditorFeedback::textFollowsEdits() {
     EditorWindow* window = openText("one\ntwo\r\nthree\n");
-    CodeView* editor = window->editor;
+    CodeView* editor = window->codeView();
     auto same = [&](const char* step) {
         QVERIFY2(window->text() == editor->text(), step);
-        QVERIFY2(window->dirty() == (editor->text() != window->savedText), step);
+        QVERIFY2(window->dirty() == (editor->text() != window->document().savedText()), step);
     };
     same("opened");
     select(window, 2, 2);
@@ -123,8 +123,8 @@ void EditorFeedback::statusLine() {
     QFETCH(QString, expected);
     EditorWindow* window = openText(bytes);
     select(window, anchor, position);
-    QCOMPARE(window->status->text(), expected);
-    QCOMPARE(window->status->toolTip(), expected);
+    QCOMPARE(window->status()->text(), expected);
+    QCOMPARE(window->status()->toolTip(), expected);
     QCOMPARE(window->page()->windowTitle(), QStringLiteral("file.txt[*]"));
     QVERIFY(!window->page()->isWindowModified());
 }
@@ -132,9 +132,9 @@ void EditorFeedback::statusLine() {
 void EditorFeedback::messageLastsUntilNextRefresh() {
     EditorWindow* window = fixture->untitled();
     window->updateStatus(QStringLiteral("No match found"));
-    QCOMPARE(window->status->text(), QStringLiteral("No match found"));
+    QCOMPARE(window->status()->text(), QStringLiteral("No match found"));
     typeAtEnd(window, "ab");
-    QVERIFY(window->status->text().startsWith("Line 1, Column 3"));
+    QVERIFY(window->status()->text().startsWith("Line 1, Column 3"));
     QVERIFY(window->page()->isWindowModified());
     QCOMPARE(window->page()->windowTitle(), QStringLiteral("Untitled[*]"));
     QVERIFY(window->page()->windowFilePath().isEmpty());
@@ -163,7 +163,7 @@ void EditorFeedback::bracketMarks() {
     select(window, int(text.size()), int(text.size())); // earlier marks must go
     select(window, anchor, position);
 
-    const QList<QTextEdit::ExtraSelection> marks = window->editor->extraSelections();
+    const QList<QTextEdit::ExtraSelection> marks = window->codeView()->extraSelections();
     QList<int> positions;
     for (const QTextEdit::ExtraSelection& mark : marks) {
         positions << mark.cursor.selectionStart();
@@ -174,7 +174,7 @@ void EditorFeedback::bracketMarks() {
     }
     QCOMPARE(positions, marked);
     QVERIFY(!window->dirty()); // marks never touch the text
-    QCOMPARE(window->editor->document()->availableUndoSteps(), 0);
+    QCOMPARE(window->codeView()->document()->availableUndoSteps(), 0);
 }
 
 namespace {
@@ -188,7 +188,7 @@ QList<QTextLayout::FormatRange> formatsOfFirstBlock(EditorWindow* window) {
     if (!QTest::qWaitFor([window] { return !window->recolorPending(); }, 60000))
         return {};
     window->applyColorsEverywhere();
-    return window->editor->document()->firstBlock().layout()->formats();
+    return window->codeView()->document()->firstBlock().layout()->formats();
 }
 } // namespace
 
@@ -209,9 +209,11 @@ void EditorFeedback::colourAndBracketLimits() {
     bytes.resize(length, 'x');
     EditorWindow* window = openText(bytes, "long.dg");
     QCOMPARE(window->language().id, QStringLiteral("custom:Digits"));
+    // A text this long fills the view from the event loop; colouring starts once it is in.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->loading(), 30'000);
     select(window, 1, 1);
     QCOMPARE(formatsOfFirstBlock(window).isEmpty(), !coloured);
-    QCOMPARE(window->editor->extraSelections().size(), marked ? 1 : 0);
+    QCOMPARE(window->codeView()->extraSelections().size(), marked ? 1 : 0);
 }
 
 void EditorFeedback::colorsAreReadAtEachRecolor() {
@@ -230,7 +232,7 @@ void EditorFeedback::editsRecolorOnceAfterThePause() {
     EditorWindow* window = fixture->untitled();
     QSignalSpy recolored(window, &EditorWindow::recolored);
     for (int i = 0; i < 10; ++i) {
-        QTest::keyClick(window->editor, Qt::Key_A);
+        QTest::keyClick(window->codeView(), Qt::Key_A);
         QTest::qWait(20);
     }
     QCOMPARE(recolored.count(), 0);
@@ -243,7 +245,7 @@ void EditorFeedback::editsRecolorOnceAfterThePause() {
 void EditorFeedback::destroyedWindowRecolorsNothing() {
     auto window = std::make_unique<EditorWindow>();
     QSignalSpy recolored(window.get(), &EditorWindow::recolored);
-    QTest::keyClick(window->editor, Qt::Key_A);
+    QTest::keyClick(window->codeView(), Qt::Key_A);
     QVERIFY(window->recolorPending());
     window.reset();
     QTest::qWait(EditorWindow::recolorDelayMs + 100);
@@ -252,96 +254,96 @@ void EditorFeedback::destroyedWindowRecolorsNothing() {
 
 void EditorFeedback::languageChangeRecolorsAtOnce() {
     EditorWindow* window = fixture->untitled();
-    QTest::keyClick(window->editor, Qt::Key_A);
-    window->foldPanel->show();
+    QTest::keyClick(window->codeView(), Qt::Key_A);
+    window->foldedPreview()->show();
     QSignalSpy recolored(window, &EditorWindow::recolored);
     window->setLanguage(Language::python());
     QVERIFY(!window->isFolded());
     // The spans are computed at once, off the UI thread; no pause comes first.
     QTRY_COMPARE(recolored.count(), 1);
     QVERIFY(!window->recolorPending());
-    QCOMPARE(window->editor->language, Language::python());
-    QVERIFY(window->status->text().contains(Language::python().name));
+    QCOMPARE(window->codeView()->language, Language::python());
+    QVERIFY(window->status()->text().contains(Language::python().name));
 }
 
 void EditorFeedback::fontSizeFromPreferenceAndZoom() {
     Preferences::shared().setValue("editorFontSize", 100.0);
     EditorWindow* window = fixture->untitled();
-    QCOMPARE(window->fontSize, 48.0);
-    QCOMPARE(window->editor->font().pointSizeF(), 48.0);
+    QCOMPARE(window->fontSize(), 48.0);
+    QCOMPARE(window->codeView()->font().pointSizeF(), 48.0);
     window->zoom(1);
-    QCOMPARE(window->fontSize, 48.0);
+    QCOMPARE(window->fontSize(), 48.0);
 
     Preferences::shared().setValue("editorFontSize", 20.0);
     window->zoom(-1);
-    QCOMPARE(window->fontSize, 47.0);
+    QCOMPARE(window->fontSize(), 47.0);
     window->zoom(0); // Actual Size: the stored size, not 13
-    QCOMPARE(window->fontSize, 20.0);
-    QCOMPARE(window->editor->font().pointSizeF(), 20.0);
+    QCOMPARE(window->fontSize(), 20.0);
+    QCOMPARE(window->codeView()->font().pointSizeF(), 20.0);
     QCOMPARE(Preferences::shared().real("editorFontSize"), std::optional(20.0)); // zoom stores nothing
 
     Preferences::shared().setValue("editorFontSize", 5.0);
     window->loadFontPreference();
-    QCOMPARE(window->fontSize, 9.0);
+    QCOMPARE(window->fontSize(), 9.0);
     window->zoom(-1);
-    QCOMPARE(window->fontSize, 9.0);
+    QCOMPARE(window->fontSize(), 9.0);
 
     Preferences::shared().setValue("editorFontName", QStringLiteral("No Such Font Family"));
     window->applyFont();
-    QCOMPARE(window->editor->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    QCOMPARE(window->codeView()->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
 }
 
 void EditorFeedback::gutterWidthFollowsFontApplication() {
     EditorWindow* window = openText(QByteArray("x\n").repeated(8) + "x");
-    QCOMPARE(window->gutter->thickness(), 58.0);
+    QCOMPARE(window->lineRuler()->thickness(), 58.0);
 
-    window->editor->setPlainText(QString("x\n").repeated(99'999) + "x");
-    QCOMPARE(window->gutter->thickness(), 58.0); // edits leave the width alone
+    window->codeView()->setPlainText(QString("x\n").repeated(99'999) + "x");
+    QCOMPARE(window->lineRuler()->thickness(), 58.0); // edits leave the width alone
     Preferences::shared().setValue("editorFontSize", 48.0);
     window->loadFontPreference();
-    QCOMPARE(window->gutter->thickness(), (6 + 2) * 48 * 0.64);
+    QCOMPARE(window->lineRuler()->thickness(), (6 + 2) * 48 * 0.64);
 }
 
 void EditorFeedback::tabIsFourSpaces() {
     EditorWindow* window = fixture->untitled();
-    const QFontMetricsF metrics(window->editor->font());
-    QCOMPARE(window->editor->tabStopDistance(), metrics.horizontalAdvance("    "));
+    const QFontMetricsF metrics(window->codeView()->font());
+    QCOMPARE(window->codeView()->tabStopDistance(), metrics.horizontalAdvance("    "));
     window->zoom(5);
-    QCOMPARE(window->editor->tabStopDistance(), QFontMetricsF(window->editor->font()).horizontalAdvance("    "));
+    QCOMPARE(window->codeView()->tabStopDistance(), QFontMetricsF(window->codeView()->font()).horizontalAdvance("    "));
 }
 
 void EditorFeedback::wrapAndAppearance() {
     EditorWindow* window = fixture->untitled();
-    QCOMPARE(window->editor->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QCOMPARE(window->editor->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(window->codeView()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(window->codeView()->palette().color(QPalette::Base), QColor(Qt::white));
 
     Preferences::shared().setValue("wordWrap", true);
     Preferences::shared().setValue("darkEditor", true);
     window->applyPreferences();
-    QCOMPARE(window->editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(window->editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(window->editor->palette().color(QPalette::Base), Color::calibrated(0.11, 0.13, 0.16).toQColor());
-    QCOMPARE(window->editor->palette().color(QPalette::Text), Color::calibratedWhite(0.92).toQColor());
-    QVERIFY(window->gutter->dark());
+    QCOMPARE(window->codeView()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(window->codeView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(window->codeView()->palette().color(QPalette::Base), Color::calibrated(0.11, 0.13, 0.16).toQColor());
+    QCOMPARE(window->codeView()->palette().color(QPalette::Text), Color::calibratedWhite(0.92).toQColor());
+    QVERIFY(window->lineRuler()->dark());
 
     Preferences::shared().setValue("syntaxTheme", EditorTheme::presets().first().name);
     Preferences::shared().setValue("wordWrap", false);
     window->applyPreferences();
     const EditorTheme& theme = EditorTheme::presets().first();
-    QCOMPARE(window->editor->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QCOMPARE(window->editor->palette().color(QPalette::Base), theme.background.toQColor());
-    QCOMPARE(window->editor->palette().color(QPalette::Highlight), theme.selection.toQColor());
-    QCOMPARE(window->gutter->colors().background, theme.gutter.toQColor());
+    QCOMPARE(window->codeView()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(window->codeView()->palette().color(QPalette::Base), theme.background.toQColor());
+    QCOMPARE(window->codeView()->palette().color(QPalette::Highlight), theme.selection.toQColor());
+    QCOMPARE(window->lineRuler()->colors().background, theme.gutter.toQColor());
 }
 
 void EditorFeedback::preferencesLeaveFoldedPreview() {
     EditorWindow* window = fixture->untitled();
-    window->foldPanel->show();
-    window->editor->hide();
+    window->foldedPreview()->show();
+    window->codeView()->hide();
     QVERIFY(window->isFolded());
     window->applyPreferences();
     QVERIFY(!window->isFolded());
-    QVERIFY(!window->editor->isHidden());
+    QVERIFY(!window->codeView()->isHidden());
 }
 
 void EditorFeedback::zoomKeepsCaretInView_data() {
@@ -360,7 +362,7 @@ void EditorFeedback::zoomKeepsCaretInView() {
     window->page()->resize(700, 400);
     window->page()->show();
     QVERIFY(QTest::qWaitForWindowExposed(window->page()));
-    CodeView* editor = window->editor;
+    CodeView* editor = window->codeView();
     QTextCursor cursor(editor->document()->findBlockByNumber(caretLine));
     editor->setTextCursor(cursor);
     editor->ensureCursorVisible();
@@ -368,7 +370,7 @@ void EditorFeedback::zoomKeepsCaretInView() {
     QVERIFY(caretInView());
     for (double change : {1.0, 1.0, 1.0, 4.0, 8.0, 0.0, -1.0, 8.0, 0.0}) {
         window->zoom(change);
-        QVERIFY2(caretInView(), qPrintable(QStringLiteral("after zoom %1 to %2 points").arg(change).arg(window->fontSize)));
+        QVERIFY2(caretInView(), qPrintable(QStringLiteral("after zoom %1 to %2 points").arg(change).arg(window->fontSize())));
     }
 }
 
@@ -378,7 +380,7 @@ void EditorFeedback::completionListWearsTheEditorsLook() {
     window->page()->show();
     window->page()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window->page()));
-    CodeView* editor = window->editor;
+    CodeView* editor = window->codeView();
     QAbstractItemView* popup = editor->completer()->popup();
     for (double change : {0.0, 6.0}) {
         window->zoom(change);
@@ -386,7 +388,7 @@ void EditorFeedback::completionListWearsTheEditorsLook() {
         editor->complete();
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->font().family(), editor->font().family());
-        QCOMPARE(popup->font().pointSizeF(), window->fontSize);
+        QCOMPARE(popup->font().pointSizeF(), window->fontSize());
         for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
             QCOMPARE(popup->palette().color(role), editor->palette().color(role));
         QTest::keyClick(popup, Qt::Key_Escape);

@@ -86,7 +86,7 @@ private slots:
         data->setUrls({QUrl::fromLocalFile(root + "/c.txt"), QUrl::fromLocalFile(root + "/missing.txt"),
                        QUrl::fromLocalFile(root + "/latin1.txt"), QUrl::fromLocalFile(root + "/d.txt")});
         data->setText(root + "/c.txt");
-        QVERIFY(drop(target->editor->viewport(), data));
+        QVERIFY(drop(target->codeView()->viewport(), data));
         delete data;
 
         QCOMPARE(tabNames(frame, app->documents()), (QStringList{"a.txt", "c.txt", "d.txt", "b.txt"}));
@@ -103,7 +103,7 @@ private slots:
         WindowFrame* frame = WindowFrame::all().first();
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(root + "/a.txt")});
-        QVERIFY(drop(app->current()->editor->viewport(), data));
+        QVERIFY(drop(app->current()->codeView()->viewport(), data));
         QCOMPARE(tabNames(frame, app->documents()), QStringList{"a.txt"});
         app->newTab();
         QVERIFY(drop(frame->tabBar(), data));
@@ -117,7 +117,7 @@ private slots:
         app->applicationDidFinishLaunching({root + "/a.txt"});
         auto* data = new QMimeData;
         data->setText("dropped");
-        QVERIFY(drop(app->current()->editor->viewport(), data));
+        QVERIFY(drop(app->current()->codeView()->viewport(), data));
         delete data;
         QVERIFY(app->current()->text().contains("dropped"));
         QCOMPARE(app->documents().size(), 1);

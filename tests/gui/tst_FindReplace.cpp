@@ -40,20 +40,20 @@ private:
         return window;
     }
     static void select(EditorWindow* window, int anchor, int position) {
-        QTextCursor cursor = window->editor->textCursor();
+        QTextCursor cursor = window->codeView()->textCursor();
         cursor.setPosition(anchor);
         cursor.setPosition(position, QTextCursor::KeepAnchor);
-        window->editor->setTextCursor(cursor);
+        window->codeView()->setTextCursor(cursor);
     }
     static TextRange selection(EditorWindow* window) {
-        const QTextCursor cursor = window->editor->textCursor();
+        const QTextCursor cursor = window->codeView()->textCursor();
         return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
     }
     static QString dump(TextRange range) {
         return QStringLiteral("%1+%2").arg(range.location).arg(range.length);
     }
     static void click(EditorWindow* window, const QString& title) {
-        for (QPushButton* button : window->searchPanel->findChildren<QPushButton*>()) {
+        for (QPushButton* button : window->findBar()->findChildren<QPushButton*>()) {
             if (button->text() == title) {
                 QTest::mouseClick(button, Qt::LeftButton);
                 return;
@@ -64,14 +64,14 @@ private:
     // Opens the panel and types the query as the user would; the options are set by clicking.
     static void setQuery(EditorWindow* window, const QString& query, bool regex, bool matchCase = false) {
         window->showSearch();
-        window->query->clear();
-        QTest::keyClicks(window->query, query);
-        if (window->regexBox->isChecked() != regex)
-            QTest::mouseClick(window->regexBox, Qt::LeftButton);
-        if (window->caseBox->isChecked() != matchCase)
-            QTest::mouseClick(window->caseBox, Qt::LeftButton);
+        window->findBar()->query()->clear();
+        QTest::keyClicks(window->findBar()->query(), query);
+        if (window->findBar()->regexBox()->isChecked() != regex)
+            QTest::mouseClick(window->findBar()->regexBox(), Qt::LeftButton);
+        if (window->findBar()->caseBox()->isChecked() != matchCase)
+            QTest::mouseClick(window->findBar()->caseBox(), Qt::LeftButton);
     }
-    static void findNextByReturn(EditorWindow* window) { QTest::keyClick(window->query, Qt::Key_Return); }
+    static void findNextByReturn(EditorWindow* window) { QTest::keyClick(window->findBar()->query(), Qt::Key_Return); }
 
     std::unique_ptr<DocumentFixture> fixture;
 };
@@ -123,10 +123,10 @@ void FindReplace::find() {
     else
         click(window, QStringLiteral("Previous"));
     QCOMPARE(dump(selection(window)), found);
-    QCOMPARE(window->editor->textCursor().position(), selection(window).end());
-    QCOMPARE(window->lastSearchRange, selection(window));
-    QCOMPARE(window->lastSearchKey, query + (matchCase ? "|1|" : "|0|") + (regex ? "1" : "0"));
-    QCOMPARE(window->page()->focusWidget(), window->editor);
+    QCOMPARE(window->codeView()->textCursor().position(), selection(window).end());
+    QCOMPARE(window->findBar()->lastSearchRange(), selection(window));
+    QCOMPARE(window->findBar()->lastSearchKey(), query + (matchCase ? "|1|" : "|0|") + (regex ? "1" : "0"));
+    QCOMPARE(window->page()->focusWidget(), window->codeView());
 }
 
 void FindReplace::repeatedFinds_data() {
@@ -154,7 +154,7 @@ void FindReplace::repeatedFinds() {
     for (const QString& step : steps) {
         findNextByReturn(window);
         QCOMPARE(dump(selection(window)), step);
-        QVERIFY(window->status->text().startsWith(QStringLiteral("Line ")));
+        QVERIFY(window->status()->text().startsWith(QStringLiteral("Line ")));
     }
 }
 
@@ -185,10 +185,10 @@ void FindReplace::toggledOptionMakesFreshFind() {
     setQuery(window, query, regex);
     findNextByReturn(window);
     QCOMPARE(dump(selection(window)), first);
-    QTest::mouseClick(window->caseBox, Qt::LeftButton);
+    QTest::mouseClick(window->findBar()->caseBox(), Qt::LeftButton);
     findNextByReturn(window);
     QCOMPARE(dump(selection(window)), second);
-    QCOMPARE(window->lastSearchKey, query + "|1|" + (regex ? "1" : "0"));
+    QCOMPARE(window->findBar()->lastSearchKey(), query + "|1|" + (regex ? "1" : "0"));
 }
 
 void FindReplace::refusals_data() {
@@ -218,15 +218,15 @@ void FindReplace::refusals() {
     setQuery(window, QStringLiteral("abc"), false);
     findNextByReturn(window);
     const TextRange before = selection(window);
-    const QString key = window->lastSearchKey;
+    const QString key = window->findBar()->lastSearchKey();
     setQuery(window, query, regex);
-    window->replacement->setText(QStringLiteral("X"));
+    window->findBar()->replacement()->setText(QStringLiteral("X"));
     click(window, button);
-    QCOMPARE(window->status->text(), message);
-    QCOMPARE(window->editor->text(), text);
+    QCOMPARE(window->status()->text(), message);
+    QCOMPARE(window->codeView()->text(), text);
     QCOMPARE(selection(window), before);
-    QCOMPARE(window->lastSearchKey, key);
-    QCOMPARE(window->lastSearchRange, before);
+    QCOMPARE(window->findBar()->lastSearchKey(), key);
+    QCOMPARE(window->findBar()->lastSearchRange(), before);
 }
 
 void FindReplace::replace_data() {
@@ -287,13 +287,13 @@ void FindReplace::replace() {
     QFETCH(QString, message);
     EditorWindow* window = openText(text);
     setQuery(window, query, regex);
-    QTest::keyClicks(window->replacement, replacementTemplate);
+    QTest::keyClicks(window->findBar()->replacement(), replacementTemplate);
     select(window, anchor, position);
     click(window, button);
-    QCOMPARE(window->editor->text(), replaced);
+    QCOMPARE(window->codeView()->text(), replaced);
     QCOMPARE(dump(selection(window)), QStringLiteral("%1+0").arg(caret));
     if (!message.isEmpty())
-        QCOMPARE(window->status->text(), message);
+        QCOMPARE(window->status()->text(), message);
     QVERIFY(window->dirty());
 }
 
@@ -302,14 +302,14 @@ void FindReplace::replaceAllIsOneUndoStep() {
     EditorWindow* window = openText(text);
     typeAtEnd(window, QStringLiteral("a"));
     setQuery(window, QStringLiteral(R"(\ba\b)"), true);
-    QTest::keyClicks(window->replacement, QStringLiteral("alpha"));
+    QTest::keyClicks(window->findBar()->replacement(), QStringLiteral("alpha"));
     click(window, QStringLiteral("Replace All"));
-    QCOMPARE(window->status->text(), QStringLiteral("Replaced 151 matches"));
-    QCOMPARE(window->editor->text(), QString(text + "a").replace(QRegularExpression(R"(\ba\b)"), "alpha"));
-    QTest::keyClick(window->editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window->editor->text(), text + "a");
-    QTest::keyClick(window->editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window->editor->text(), text);
+    QCOMPARE(window->status()->text(), QStringLiteral("Replaced 151 matches"));
+    QCOMPARE(window->codeView()->text(), QString(text + "a").replace(QRegularExpression(R"(\ba\b)"), "alpha"));
+    QTest::keyClick(window->codeView(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window->codeView()->text(), text + "a");
+    QTest::keyClick(window->codeView(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window->codeView()->text(), text);
     QVERIFY(!window->dirty());
 }
 
@@ -332,59 +332,59 @@ void FindReplace::showSearchTakesSingleLineSelection() {
     EditorWindow* window = openText(QStringLiteral("one b.c\ntwo"));
     setQuery(window, QStringLiteral("x+"), true);
     window->hideSearch();
-    QVERIFY(window->searchPanel->isHidden());
-    QCOMPARE(window->page()->focusWidget(), window->editor);
+    QVERIFY(window->findBar()->isHidden());
+    QCOMPARE(window->page()->focusWidget(), window->codeView());
     select(window, anchor, position);
     window->showSearch();
-    QVERIFY(!window->searchPanel->isHidden());
-    QCOMPARE(window->query->text(), query);
-    QCOMPARE(window->regexBox->isChecked(), regex);
-    QCOMPARE(window->query->selectedText(), query);
-    QCOMPARE(window->page()->focusWidget(), window->query);
+    QVERIFY(!window->findBar()->isHidden());
+    QCOMPARE(window->findBar()->query()->text(), query);
+    QCOMPARE(window->findBar()->regexBox()->isChecked(), regex);
+    QCOMPARE(window->findBar()->query()->selectedText(), query);
+    QCOMPARE(window->page()->focusWidget(), window->findBar()->query());
 }
 
 void FindReplace::emptyQueryOpensPanel() {
     EditorWindow* window = openText(QStringLiteral("abc"));
     select(window, 1, 1);
-    QVERIFY(window->searchPanel->isHidden());
+    QVERIFY(window->findBar()->isHidden());
     window->findNext();
-    QVERIFY(!window->searchPanel->isHidden());
-    QCOMPARE(window->page()->focusWidget(), window->query);
+    QVERIFY(!window->findBar()->isHidden());
+    QCOMPARE(window->page()->focusWidget(), window->findBar()->query());
     QCOMPARE(dump(selection(window)), QStringLiteral("1+0"));
-    QVERIFY(window->lastSearchKey.isEmpty());
+    QVERIFY(window->findBar()->lastSearchKey().isEmpty());
 }
 
 void FindReplace::searchesAfterAPauseInTyping() {
     EditorWindow* window = openText("one two\nthree two\ntwofold\nTWO\n");
     window->showSearch();
-    QTest::keyClicks(window->query, "tw");
+    QTest::keyClicks(window->findBar()->query(), "tw");
     QCOMPARE(dump(selection(window)), QStringLiteral("0+0")); // not before the pause
     QTRY_COMPARE(dump(selection(window)), QStringLiteral("4+2"));
-    QCOMPARE(window->page()->focusWidget(), window->query);
+    QCOMPARE(window->page()->focusWidget(), window->findBar()->query());
 
     // Typing on keeps the match found so far while it still matches; the field keeps the keys.
-    QTest::keyClicks(window->query, "o");
+    QTest::keyClicks(window->findBar()->query(), "o");
     QTRY_COMPARE(dump(selection(window)), QStringLiteral("4+3"));
-    QCOMPARE(window->page()->focusWidget(), window->query);
-    QCOMPARE(window->query->text(), QStringLiteral("two"));
+    QCOMPARE(window->page()->focusWidget(), window->findBar()->query());
+    QCOMPARE(window->findBar()->query()->text(), QStringLiteral("two"));
 
     // Return goes on from there as a repeated find, and gives the text the focus as before.
     findNextByReturn(window);
     QCOMPARE(dump(selection(window)), QStringLiteral("14+3"));
-    QCOMPARE(window->page()->focusWidget(), window->editor);
+    QCOMPARE(window->page()->focusWidget(), window->codeView());
 
     // A query that matches nothing says so and leaves the selection; a deleted query does nothing.
     window->showSearch();
-    QTest::keyClick(window->query, Qt::Key_End);
-    QTest::keyClicks(window->query, "x");
-    QTRY_COMPARE(window->status->text(), QStringLiteral("No match found"));
+    QTest::keyClick(window->findBar()->query(), Qt::Key_End);
+    QTest::keyClicks(window->findBar()->query(), "x");
+    QTRY_COMPARE(window->status()->text(), QStringLiteral("No match found"));
     QCOMPARE(dump(selection(window)), QStringLiteral("14+3"));
-    window->query->selectAll();
-    QTest::keyClick(window->query, Qt::Key_Backspace);
-    QTest::qWait(EditorWindow::typingPauseMs * 2);
+    window->findBar()->query()->selectAll();
+    QTest::keyClick(window->findBar()->query(), Qt::Key_Backspace);
+    QTest::qWait(FindBar::typingPauseMs * 2);
     QCOMPARE(dump(selection(window)), QStringLiteral("14+3"));
-    QVERIFY(!window->searchPanel->isHidden());
-    QCOMPARE(window->page()->focusWidget(), window->query);
+    QVERIFY(!window->findBar()->isHidden());
+    QCOMPARE(window->page()->focusWidget(), window->findBar()->query());
 }
 
 QTEST_MAIN(FindReplace)

@@ -12,7 +12,7 @@
 
 // The read-only folded preview of a real window: what it shows, the refusals, and every command
 // that returns to the editable text first.
-class FoldedPreview : public QObject {
+class TestFoldedPreview : public QObject {
     Q_OBJECT
 private slots:
     void init() { fixture = std::make_unique<DocumentFixture>(); }
@@ -40,85 +40,85 @@ private:
         return window;
     }
     static void placeCaret(EditorWindow* window, int line) {
-        QTextCursor cursor(window->editor->document()->findBlockByNumber(line));
+        QTextCursor cursor(window->codeView()->document()->findBlockByNumber(line));
         cursor.movePosition(QTextCursor::Right);
-        window->editor->setTextCursor(cursor);
+        window->codeView()->setTextCursor(cursor);
     }
     static void verifyEditing(EditorWindow* window) {
         QVERIFY(!window->isFolded());
-        QVERIFY(window->foldPanel->isHidden());
-        QVERIFY(!window->editor->isHidden());
-        QVERIFY(window->foldedRegions.isEmpty());
-        QVERIFY(!window->status->text().startsWith(QStringLiteral("Folded preview")));
+        QVERIFY(window->foldedPreview()->isHidden());
+        QVERIFY(!window->codeView()->isHidden());
+        QVERIFY(window->foldedPreview()->regions().isEmpty());
+        QVERIFY(!window->status()->text().startsWith(QStringLiteral("Folded preview")));
     }
 
     std::unique_ptr<DocumentFixture> fixture;
 };
 
-void FoldedPreview::foldCurrentBlock() {
+void TestFoldedPreview::foldCurrentBlock() {
     EditorWindow* window = openText(nested());
     typeAtEnd(window, QStringLiteral("// end"));
     placeCaret(window, 3);
-    const int caret = window->editor->textCursor().position();
+    const int caret = window->codeView()->textCursor().position();
     window->fold(false);
 
     QVERIFY(window->isFolded());
-    QVERIFY(window->editor->isHidden());
-    QCOMPARE(window->foldedRegions, (QList<FoldRegion>{{2, 5}}));
-    const QStringList lines = window->foldText->toPlainText().split(u'\n');
+    QVERIFY(window->codeView()->isHidden());
+    QCOMPARE(window->foldedPreview()->regions(), (QList<FoldRegion>{{2, 5}}));
+    const QStringList lines = window->foldedPreview()->textView()->toPlainText().split(u'\n');
     QCOMPARE(lines.mid(0, 4),
              (QStringList{"1  void f(void) {", "2      a();",
                           QString::fromUtf8("3      if (x) {  \u2026 [3 lines folded]"), "7      d();"}));
     QCOMPARE(lines.last(), QStringLiteral("12  // end"));
-    QCOMPARE(window->status->text(),
+    QCOMPARE(window->status()->text(),
              QString::fromUtf8("Folded preview • 1 regions • ") + window->language().name);
-    QVERIFY(window->foldText->isReadOnly());
-    QCOMPARE(window->foldText->textCursor().position(), 0);
-    QCOMPARE(window->page()->focusWidget(), window->foldText);
-    QCOMPARE(window->foldText->font(), window->editorFont());
-    QCOMPARE(window->foldText->palette().color(QPalette::Text),
-             window->editor->palette().color(QPalette::Text));
-    QCOMPARE(window->foldText->palette().color(QPalette::Base),
-             window->editor->palette().color(QPalette::Base));
+    QVERIFY(window->foldedPreview()->textView()->isReadOnly());
+    QCOMPARE(window->foldedPreview()->textView()->textCursor().position(), 0);
+    QCOMPARE(window->page()->focusWidget(), window->foldedPreview()->textView());
+    QCOMPARE(window->foldedPreview()->textView()->font(), window->editorFont());
+    QCOMPARE(window->foldedPreview()->textView()->palette().color(QPalette::Text),
+             window->codeView()->palette().color(QPalette::Text));
+    QCOMPARE(window->foldedPreview()->textView()->palette().color(QPalette::Base),
+             window->codeView()->palette().color(QPalette::Base));
 
     // Keys typed into the preview change nothing.
-    QTest::keyClicks(window->foldText, QStringLiteral("xyz"));
-    QTest::keyClick(window->foldText, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClicks(window->foldedPreview()->textView(), QStringLiteral("xyz"));
+    QTest::keyClick(window->foldedPreview()->textView(), Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(window->isFolded());
 
     QPushButton* unfold = nullptr;
-    for (QPushButton* button : window->foldPanel->findChildren<QPushButton*>())
+    for (QPushButton* button : window->foldedPreview()->findChildren<QPushButton*>())
         if (button->text() == QStringLiteral("Unfold and Edit"))
             unfold = button;
     QVERIFY(unfold);
     QTest::mouseClick(unfold, Qt::LeftButton);
     verifyEditing(window);
-    QCOMPARE(window->editor->textCursor().position(), caret);
-    QCOMPARE(window->page()->focusWidget(), window->editor);
-    QCOMPARE(window->editor->text(), nested() + "// end");
-    QVERIFY(window->editor->document()->isUndoAvailable());
+    QCOMPARE(window->codeView()->textCursor().position(), caret);
+    QCOMPARE(window->page()->focusWidget(), window->codeView());
+    QCOMPARE(window->codeView()->text(), nested() + "// end");
+    QVERIFY(window->codeView()->document()->isUndoAvailable());
     QVERIFY(window->dirty());
 }
 
-void FoldedPreview::foldAllBlocks() {
+void TestFoldedPreview::foldAllBlocks() {
     EditorWindow* window = openText(nested() + "int g(void) {\n    return 1;\n}\n");
     placeCaret(window, 12);
     window->fold(true);
-    QCOMPARE(window->foldedRegions, (QList<FoldRegion>{{0, 10}, {2, 5}, {11, 13}}));
+    QCOMPARE(window->foldedPreview()->regions(), (QList<FoldRegion>{{0, 10}, {2, 5}, {11, 13}}));
     QCOMPARE(
-        window->foldText->toPlainText(),
+        window->foldedPreview()->textView()->toPlainText(),
         QString::fromUtf8(
             "1  void f(void) {  \u2026 [10 lines folded]\n12  int g(void) {  \u2026 [2 lines folded]\n15  "));
-    QCOMPARE(window->status->text(),
+    QCOMPARE(window->status()->text(),
              QString::fromUtf8("Folded preview • 3 regions • ") + window->language().name);
 
     // Folding again replaces the preview, from the editor's unchanged caret.
     window->fold(false);
-    QCOMPARE(window->foldedRegions, (QList<FoldRegion>{{11, 13}}));
-    QVERIFY(window->foldText->toPlainText().startsWith(QStringLiteral("1  void f(void) {\n")));
+    QCOMPARE(window->foldedPreview()->regions(), (QList<FoldRegion>{{11, 13}}));
+    QVERIFY(window->foldedPreview()->textView()->toPlainText().startsWith(QStringLiteral("1  void f(void) {\n")));
 }
 
-void FoldedPreview::refusals_data() {
+void TestFoldedPreview::refusals_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("line");
     QTest::addColumn<bool>("all");
@@ -134,7 +134,7 @@ void FoldedPreview::refusals_data() {
     QTest::newRow("longer than that") << longest + "{" << 0 << true << "Folding is unavailable for large files";
 }
 
-void FoldedPreview::refusals() {
+void TestFoldedPreview::refusals() {
     QFETCH(QString, text);
     QFETCH(int, line);
     QFETCH(bool, all);
@@ -142,9 +142,9 @@ void FoldedPreview::refusals() {
     EditorWindow* window = openText(text, QStringLiteral("file.txt"));
     placeCaret(window, line);
     window->fold(all);
-    QCOMPARE(window->status->text(), message);
+    QCOMPARE(window->status()->text(), message);
     verifyEditing(window);
-    QCOMPARE(window->page()->focusWidget(), window->editor);
+    QCOMPARE(window->page()->focusWidget(), window->codeView());
 
     // A refusal while the preview is showing leaves it as it was.
     if (!all) {
@@ -154,12 +154,12 @@ void FoldedPreview::refusals() {
         placeCaret(window, line);
         window->fold(false);
         QVERIFY(window->isFolded());
-        QCOMPARE(window->foldedRegions, (QList<FoldRegion>{{1, 3}}));
-        QVERIFY(window->status->text().startsWith(QStringLiteral("Folded preview • 1 regions")));
+        QCOMPARE(window->foldedPreview()->regions(), (QList<FoldRegion>{{1, 3}}));
+        QVERIFY(window->status()->text().startsWith(QStringLiteral("Folded preview • 1 regions")));
     }
 }
 
-void FoldedPreview::commandsLeaveThePreview_data() {
+void TestFoldedPreview::commandsLeaveThePreview_data() {
     QTest::addColumn<QString>("command");
     for (const char* command :
          {"Find / Replace…", "Find Next", "Find Previous", "Replace", "Replace All", "Select Line",
@@ -168,11 +168,11 @@ void FoldedPreview::commandsLeaveThePreview_data() {
 }
 
 // Each command acts on the editor's text as it was before folding, caret included.
-void FoldedPreview::commandsLeaveThePreview() {
+void TestFoldedPreview::commandsLeaveThePreview() {
     QFETCH(QString, command);
     EditorWindow* window = openText(nested());
-    window->query->setText(QStringLiteral("b()"));
-    window->replacement->setText(QStringLiteral("z()"));
+    window->findBar()->query()->setText(QStringLiteral("b()"));
+    window->findBar()->replacement()->setText(QStringLiteral("z()"));
     placeCaret(window, 3);
     window->fold(false);
     QVERIFY(window->isFolded());
@@ -200,29 +200,29 @@ void FoldedPreview::commandsLeaveThePreview() {
         {"Replace", ""},
         {"Select Line", "        b();\n"},
     };
-    const QTextCursor cursor = window->editor->textCursor();
+    const QTextCursor cursor = window->codeView()->textCursor();
     if (const auto effect = effects.find(command); effect != effects.end())
-        QCOMPARE(window->editor->text().mid(cursor.selectionStart(),
+        QCOMPARE(window->codeView()->text().mid(cursor.selectionStart(),
                                             cursor.selectionEnd() - cursor.selectionStart()),
                  effect->second);
     if (command == QString::fromUtf8("Find / Replace…"))
-        QCOMPARE(window->page()->focusWidget(), window->query);
+        QCOMPARE(window->page()->focusWidget(), window->findBar()->query());
     if (command == QStringLiteral("Replace") || command == QStringLiteral("Replace All"))
-        QVERIFY(window->editor->text().contains(QStringLiteral("        z();\n")));
+        QVERIFY(window->codeView()->text().contains(QStringLiteral("        z();\n")));
     if (command == QStringLiteral("Go to Line…"))
         QCOMPARE(fixture->dialogs->textInputs.value(0).text, QStringLiteral("4"));
     if (command == QStringLiteral("Go to Symbol…"))
         QCOMPARE(fixture->dialogs->choices.value(0).items, QStringList{QStringLiteral("1: f")});
 }
 
-void FoldedPreview::unfoldWhileEditingDoesNothing() {
+void TestFoldedPreview::unfoldWhileEditingDoesNothing() {
     EditorWindow* window = openText(nested());
     placeCaret(window, 2);
     window->updateStatus(QStringLiteral("a message"));
     window->unfold();
-    QCOMPARE(window->status->text(), QStringLiteral("a message"));
-    QCOMPARE(window->page()->focusWidget(), window->editor);
+    QCOMPARE(window->status()->text(), QStringLiteral("a message"));
+    QCOMPARE(window->page()->focusWidget(), window->codeView());
 }
 
-QTEST_MAIN(FoldedPreview)
+QTEST_MAIN(TestFoldedPreview)
 #include "tst_FoldedPreview.moc"

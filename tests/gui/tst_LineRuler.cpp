@@ -1,3 +1,4 @@
+#include "document/Document.h"
 #include "main/CodeView.h"
 #include "main/LineRuler.h"
 
@@ -27,11 +28,13 @@ private:
 
     CodeView* editor = nullptr;
     LineRuler* ruler = nullptr;
+    Document document;
 };
 
 void TestLineRuler::init() {
     editor = new CodeView;
     ruler = new LineRuler(editor);
+    ruler->setDocument(&document);
     editor->resize(400, 300);
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor));
@@ -43,10 +46,10 @@ void TestLineRuler::cleanup() {
     ruler = nullptr;
 }
 
-// As the window does: the text, then a fresh index of it.
+// As the window does: the text in the view and in the document the ruler reads.
 void TestLineRuler::load(const QString& text, int anchor, int position) {
     editor->setPlainText(text);
-    ruler->setIndex(LineIndex(text));
+    document.setText(text);
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(anchor);
     if (position >= 0)
@@ -143,7 +146,7 @@ void TestLineRuler::repaintsWhenTheEditorChanges() {
     };
     QVERIFY(repaintedBy([&] { editor->verticalScrollBar()->setValue(40); }));
     QVERIFY(repaintedBy([&] { QTest::keyClick(editor, Qt::Key_Down); }));
-    QVERIFY(repaintedBy([&] { ruler->setIndex(LineIndex(editor->text())); }));
+    QVERIFY(repaintedBy([&] { ruler->setDocument(&document); }));
     QVERIFY(repaintedBy([&] { ruler->setDark(true); }));
 }
 

@@ -122,10 +122,10 @@ private slots:
         WindowFrame* frame = WindowFrame::of(document->page());
         frame->bringToFront();
         QVERIFY(QTest::qWaitForWindowActive(frame));
-        document->editor->setFocus();
+        document->codeView()->setFocus();
         const QString before = document->text();
 
-        QTest::keyClick(document->editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(document->codeView(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTRY_COMPARE(QApplication::activePopupWidget(), app->mainMenu()->menu(menu));
         QCOMPARE(document->text(), before);
         QApplication::activePopupWidget()->close();
@@ -137,7 +137,7 @@ private slots:
         frame->bringToFront();
         QVERIFY(QTest::qWaitForWindowActive(frame));
         const qsizetype before = app->documents().size();
-        QTest::keyClick(app->current()->editor, Qt::Key_F, Qt::AltModifier);
+        QTest::keyClick(app->current()->codeView(), Qt::Key_F, Qt::AltModifier);
         QTRY_COMPARE(QApplication::activePopupWidget(), app->mainMenu()->menu("File"));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_T); // New &Tab
         QTRY_COMPARE(app->documents().size(), before + 1);

@@ -32,13 +32,13 @@ private:
         return window;
     }
     static void select(EditorWindow* window, int anchor, int position) {
-        QTextCursor cursor = window->editor->textCursor();
+        QTextCursor cursor = window->codeView()->textCursor();
         cursor.setPosition(anchor);
         cursor.setPosition(position, QTextCursor::KeepAnchor);
-        window->editor->setTextCursor(cursor);
+        window->codeView()->setTextCursor(cursor);
     }
     static QString dump(EditorWindow* window) {
-        const QTextCursor cursor = window->editor->textCursor();
+        const QTextCursor cursor = window->codeView()->textCursor();
         return QStringLiteral("%1+%2")
             .arg(cursor.selectionStart())
             .arg(cursor.selectionEnd() - cursor.selectionStart());
@@ -67,7 +67,7 @@ void Navigation::selectLine() {
     select(window, anchor, position);
     window->selectLine();
     QCOMPARE(dump(window), selected);
-    QCOMPARE(window->page()->focusWidget(), window->editor);
+    QCOMPARE(window->page()->focusWidget(), window->codeView());
 }
 
 void Navigation::goToLine_data() {
@@ -112,7 +112,7 @@ void Navigation::goToLastEmptyLine() {
     window->goToLine();
     QCOMPARE(fixture->dialogs->textInputs.value(0).informative, QStringLiteral("Enter a line from 1 to 3."));
     QCOMPARE(dump(window), QStringLiteral("4+0"));
-    QCOMPARE(window->page()->focusWidget(), window->editor);
+    QCOMPARE(window->page()->focusWidget(), window->codeView());
 }
 
 void Navigation::goToSymbol_data() {
@@ -148,7 +148,7 @@ void Navigation::noSymbols() {
     select(window, 3, 3);
     window->navigateSymbols();
     QVERIFY(fixture->dialogs->choices.isEmpty());
-    QCOMPARE(window->status->text(), QStringLiteral("No symbols found"));
+    QCOMPARE(window->status()->text(), QStringLiteral("No symbols found"));
     QCOMPARE(dump(window), QStringLiteral("3+0"));
 }
 

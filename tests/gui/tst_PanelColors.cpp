@@ -92,7 +92,7 @@ void PanelReadability::panelsStayReadable() {
 
     // All three panels at once: the find panel, the folded preview, the reload bar.
     window->showSearch();
-    window->query->setText("return");
+    window->findBar()->query()->setText("return");
     window->fold(true);
     QVERIFY(window->isFolded());
     DocumentFixture::write(path, "changed on disk\n");
@@ -108,8 +108,8 @@ void PanelReadability::panelsStayReadable() {
     };
 
     QList<QWidget*> texts;
-    texts << window->caseBox << window->regexBox << window->status;
-    for (QWidget* panel : {window->searchPanel, window->foldPanel, static_cast<QWidget*>(bar)})
+    texts << window->findBar()->caseBox() << window->findBar()->regexBox() << window->status();
+    for (QWidget* panel : {static_cast<QWidget*>(window->findBar()), static_cast<QWidget*>(window->foldedPreview()), static_cast<QWidget*>(bar)})
         for (QWidget* child : panel->findChildren<QWidget*>())
             if ((qobject_cast<QLabel*>(child) || qobject_cast<QPushButton*>(child)) && child->isVisible())
                 texts << child;
@@ -122,18 +122,18 @@ void PanelReadability::panelsStayReadable() {
     }
 
     // Buttons look like the panel they sit on, not like the dark text view.
-    const QColor panel = dominant(shot, place(window->searchPanel, window->searchPanel->rect()));
-    for (QPushButton* button : window->searchPanel->findChildren<QPushButton*>()) {
+    const QColor panel = dominant(shot, place(window->findBar(), window->findBar()->rect()));
+    for (QPushButton* button : window->findBar()->findChildren<QPushButton*>()) {
         const QColor face = dominant(shot, place(button, textArea(button)));
         QVERIFY2(std::abs(face.lightnessF() - panel.lightnessF()) < 0.3, qPrintable(button->text()));
     }
 
     // The text itself follows the theme: dark settings darken the preview and the gutter.
-    const QColor preview = dominant(shot, place(window->foldText->viewport(), window->foldText->viewport()->rect()));
+    const QColor preview = dominant(shot, place(window->foldedPreview()->textView()->viewport(), window->foldedPreview()->textView()->viewport()->rect()));
     QCOMPARE(preview.lightnessF() < 0.35, dark);
     window->unfold();
     const QImage unfolded = frame->grab().toImage();
-    const QColor text = dominant(unfolded, place(window->editor->viewport(), window->editor->viewport()->rect()));
+    const QColor text = dominant(unfolded, place(window->codeView()->viewport(), window->codeView()->viewport()->rect()));
     QCOMPARE(text.lightnessF() < 0.35, dark);
 
     window->page()->setParent(nullptr);

@@ -38,6 +38,25 @@ private slots:
         QVERIFY(!document.replace(5, 10, u"x"));
         QCOMPARE(document.generation(), 2u);
 
+        // Edits at both ends, each undone by hand: only the edited stretches are compared.
+        Document ends(std::nullopt, TextFile(QStringLiteral("head\n") + QString(1000, u'm') + QStringLiteral("\ntail")));
+        QCOMPARE(ends.lineIndex().lineCount(), 3);
+        QVERIFY(ends.replace(0, 4, u"HEAD"));
+        QVERIFY(ends.replace(ends.text().size() - 4, 4, u"tail!"));
+        QVERIFY(ends.dirty());
+        QVERIFY(ends.replace(0, 4, u"head"));
+        QVERIFY(ends.dirty());
+        QVERIFY(ends.replace(ends.text().size() - 5, 5, u"tai"));
+        QVERIFY(ends.replace(ends.text().size(), 0, u"l"));
+        QVERIFY(!ends.dirty());
+        QCOMPARE(ends.lineIndex().starts, (QList<qint64>{0, 5, 1006}));
+        // A letter and its accent typed after an unchanged letter: canonically the saved text.
+        Document composed(std::nullopt, TextFile(QStringLiteral("xcaf\u00E9")));
+        QVERIFY(composed.replace(4, 1, u"e"));
+        QVERIFY(composed.dirty());
+        QVERIFY(composed.replace(5, 0, u"\u0301"));
+        QVERIFY(!composed.dirty());
+
         Document accented(std::nullopt, TextFile(QStringLiteral("caf\u00E9")));
         accented.setText(QStringLiteral("cafe\u0301"));
         QVERIFY(!accented.dirty());

@@ -63,6 +63,23 @@ private slots:
             QCOMPARE(index.line(offset), qMax<qsizetype>(0, after - expected.begin() - 1));
         }
     }
+
+    // Every kind of edit (line feeds removed, added, moved; at either end) against a fresh index.
+    void replaceFollowsEdits() {
+        QRandomGenerator random(11);
+        QString text = QStringLiteral("one\ntwo\n\nthree");
+        LineIndex index(text);
+        const QString pieces[] = {QString(), QStringLiteral("x"), QStringLiteral("\n"), QStringLiteral("a\nb\n"),
+                                  QStringLiteral("\n\n\n")};
+        for (int step = 0; step < 2000; ++step) {
+            const qsizetype from = random.bounded(int(text.size() + 1));
+            const qsizetype removed = random.bounded(int(std::min<qsizetype>(text.size() - from, 6) + 1));
+            const QString& inserted = pieces[random.bounded(5)];
+            text.replace(from, removed, inserted);
+            index.replace(from, removed, inserted);
+            QCOMPARE(index.starts, LineIndex(text).starts);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLineIndex)
