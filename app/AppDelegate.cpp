@@ -1,9 +1,10 @@
 #include "app/AppDelegate.h"
 
+#include "app/DocumentCommands.h"
+#include "app/StandardCommands.h"
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "platform/FilePath.h"
-#include "platform/Preferences.h"
 #include "platform/RecentDocuments.h"
 #include "platform/RectText.h"
 #include "platform/widgets/Dialogs.h"
@@ -14,17 +15,22 @@
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
-
 namespace {
 const QString windowFrameKey = QStringLiteral("windowFrame");
 } // namespace
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+AppDelegate::AppDelegate(Preferences& preferences, QObject* parent)
+    : QObject(parent), preferences_(preferences), appearance_(*this, preferences), languages_(*this, commands_) {
+    DocumentCommands::add(commands_, *this);
+    StandardCommands::add(commands_, *this);
+    appearance_.add(commands_);
+    languages_.add(commands_);
     DocumentRegistry::setShared(this);
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(this);
@@ -148,7 +154,7 @@ void AppDelegate::bringToFront(EditorWindow* document) {
 }
 
 void AppDelegate::place(WindowFrame* frame) const {
-    const std::optional<QString> stored = Preferences::shared().text(windowFrameKey);
+    const std::optional<QString> stored = preferences_.text(windowFrameKey);
     const std::optional<QRect> rect = stored ? RectText::parse(*stored) : std::nullopt;
     // A rectangle left from a screen that is gone would put the window out of reach.
     if (rect && QGuiApplication::screenAt(rect->center())) {
@@ -165,20 +171,6 @@ void AppDelegate::place(WindowFrame* frame) const {
     }
 }
 
-void AppDelegate::openFiles() {
-    Dialogs::OpenPanel panel;
-    panel.multiple = true;
-    for (const QString& path : Dialogs::shared().runOpenPanel(panel, WindowFrame::active()))
-        open(path);
-}
-
-void AppDelegate::openRecent(const QString& path) {
-    if (!path.isEmpty())
-        open(path);
-}
-
-void AppDelegate::clearRecent() { RecentDocuments().clear(); }
-
 void AppDelegate::openHandedOver(const QStringList& paths) {
     for (const QString& path : paths)
         open(path);
@@ -187,6 +179,21 @@ void AppDelegate::openHandedOver(const QStringList& paths) {
 void AppDelegate::makeInitialBlank() {
     initialBlank_ = create(std::nullopt, TextFile(QString()), std::nullopt, true);
 }
+
+void AppDelegate::buildMenus() {
+    if (mainMenu_)
+        return;
+    const CommandRegistry& commands = commands_;
+    mainMenu_ = std::make_unique<MainMenu>(
+        commands_, QHash<QString, MainMenu::Filler>{
+                       {QStringLiteral("Open Recent"),
+                        [&commands](QMenu* menu) { DocumentCommands::listRecent(menu, commands); }},
+                       {QStringLiteral("Window"), [&commands](QMenu* menu) { StandardCommands::listWindows(menu, commands); }},
+                   });
+    languages_.setMenu(mainMenu_->menu(QStringLiteral("Syntax")));
+}
+
+MainMenu* AppDelegate::mainMenu() const { return mainMenu_.get(); }
 
 void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments) {
     buildMenus();
@@ -222,7 +229,7 @@ bool AppDelegate::applicationShouldTerminate() {
     }
     if (EditorWindow* document = current())
         if (WindowFrame* frame = WindowFrame::of(document->page()))
-            Preferences::shared().setValue(windowFrameKey, RectText::format(frame->geometry()));
+            preferences_.setValue(windowFrameKey, RectText::format(frame->geometry()));
     return true;
 }
 

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "app/AppearanceCommands.h"
+#include "app/CommandRegistry.h"
+#include "app/LanguageCommands.h"
 #include "app/MainMenu.h"
 #include "main/DocumentRegistry.h"
+#include "platform/Preferences.h"
 #include "text/TextFile.h"
 
 #include <QByteArray>
-#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariant>
 #include <memory>
 #include <optional>
 
 class EditorWindow;
-class QAction;
-class QColor;
-class QFont;
 class WindowFrame;
 
 // The application: starts up, keeps the ordered registry of open documents, decides which one is
@@ -25,8 +24,8 @@ class WindowFrame;
 class AppDelegate : public QObject, public DocumentRegistry {
     Q_OBJECT
 public:
-    // Installs itself as the shared DocumentRegistry.
-    explicit AppDelegate(QObject* parent = nullptr);
+    // Installs itself as the shared DocumentRegistry. The preferences must outlive it.
+    explicit AppDelegate(Preferences& preferences = Preferences::shared(), QObject* parent = nullptr);
     ~AppDelegate() override;
 
     QList<EditorWindow*> documents() const override { return documents_; }
@@ -46,10 +45,6 @@ public:
                          std::optional<QByteArray> bytes = std::nullopt, bool tabbed = true);
 
     void newWindow();
-    // The Open panel: every chosen file is opened, in the panel's order.
-    void openFiles();
-    void openRecent(const QString& path);
-    void clearRecent();
     // Files handed over by another launch, in order; each failure alerted on its own.
     void openHandedOver(const QStringList& paths);
 
@@ -75,67 +70,8 @@ public:
     // The menu bar, built on the first call and shown by every frame.
     void buildMenus();
     MainMenu* mainMenu() const;
-    // An item whose command the application carries out: the item's objectName names the command
-    // ("save", "chooseTheme"), its data is the represented object (a name or a recent file's path).
-    QAction* addMenuItem(QMenu* menu, const QString& title, const QString& action,
-                         const QVariant& represented = {});
-    // Carries out the command of an item made by addMenuItem.
-    void perform(const QAction* item);
-    // Whether the item is enabled now; sets the check mark of the items that carry one.
-    bool validateMenuItem(QAction* item) const;
-    // Refills the Open Recent submenu from the recent-documents list as it opens.
-    void menuNeedsUpdate(QMenu* menu);
-    void about();
-
-    // Commands of the current document; each does nothing when there is none.
-    void save();
-    void saveAs();
-    // Closes the current tab as its close button does, asking to save a modified document.
-    void closeTab();
-    void selectLine();
-    // Leaves the folded preview first, then offers completions in the editor.
-    void completeWord();
-    void find();
-    void next();
-    void previous();
-    void goToLine();
-    void goToSymbol();
-    void foldCurrent();
-    void foldAll();
-    void unfoldAll();
-
-    // Appearance commands: each writes a preference and has every open window re-apply it
-    // (zoom changes the current window only).
-    void toggleDark();
-    void toggleWrap();
-    void zoomIn();
-    void zoomOut();
-    void resetZoom();
-    void chooseFont();
-    // A font picked in the font panel: stores its family and its size clamped to 9…48, then
-    // every window re-reads the font (replacing any zoom).
-    void changeEditorFont(const QFont& font);
-    void resetEditorFont();
-    void chooseTheme(const QString& name);
-    void toggleActiveLine();
-    void chooseActiveLineColor();
-    void resetActiveLineColor();
-    void chooseSyntaxColor(const QString& kind);
-    // A colour picked in the colour panel: stored as 0xRRGGBB under syntaxColorKey, if any.
-    void changeSyntaxColor(const QColor& color);
-    void resetSyntaxColors();
-
-    // Language commands and the Syntax menu.
-    void chooseLanguage(const QString& name);
-    void detectLanguage();
-    void importLanguage();
-    void removeCustomLanguages();
-    void rebuildSyntaxMenu();
-
-    // The Syntax submenu; the menu bar owns it.
-    QPointer<QMenu> syntaxMenu;
-    // The preference key the colour panel is editing; none while panel changes are to be ignored.
-    std::optional<QString> syntaxColorKey;
+    // Every command of the menu bar, registered once; tests and the menu run them by id.
+    const CommandRegistry& commands() const { return commands_; }
 
 protected:
     // Files handed to the application (dropped on a frame) open as Open… opens them.
@@ -143,8 +79,6 @@ protected:
 
 private:
     void bringToFront(EditorWindow* document);
-    // Opens the shared colour panel on the colour, its picks going to changeSyntaxColor.
-    void showColorPanel(const QColor& color);
     void place(WindowFrame* frame) const;
     void makeInitialBlank();
     void afterRemove();
@@ -154,5 +88,10 @@ private:
     qint64 untitledCount_ = 0;
     bool quitsAfterLastWindowClosed_ = true;
     bool terminating_ = false;
+    Preferences& preferences_;
+    CommandRegistry commands_;
+    AppearanceCommands appearance_;
+    LanguageCommands languages_;
+    // Last, so the menus go before the commands their items send.
     std::unique_ptr<MainMenu> mainMenu_;
 };

@@ -1,5 +1,7 @@
-#include "app/AppDelegate.h"
+#include "app/AppearanceCommands.h"
 
+#include "app/AppDelegate.h"
+#include "app/CommandRegistry.h"
 #include "appearance/Color.h"
 #include "appearance/EditorTheme.h"
 #include "main/CodeView.h"
@@ -20,151 +22,192 @@ const QString fontNameKey = QStringLiteral("editorFontName");
 const QString fontSizeKey = QStringLiteral("editorFontSize");
 const QString activeLineEnabledKey = QStringLiteral("activeLineEnabled");
 
-void repaint(EditorWindow* document) {
-    if (document->codeView())
-        document->codeView()->viewport()->update();
+bool representsString(const QVariant& argument, const QString& value) {
+    return stringArgument(argument) == value;
 }
 } // namespace
 
-void AppDelegate::toggleDark() {
-    Preferences& prefs = Preferences::shared();
-    prefs.setValue(darkKey, !EditorTheme::isDark());
+AppearanceCommands::AppearanceCommands(AppDelegate& app, Preferences& preferences)
+    : app_(app), preferences_(preferences) {}
+
+void AppearanceCommands::add(CommandRegistry& commands) {
+    auto run = [this](void (AppearanceCommands::*member)()) {
+        return [this, member](const QVariant&) { (this->*member)(); };
+    };
+    auto withCurrent = [this](const QVariant&) { return app_.current() != nullptr; };
+
+    commands.add({.id = QStringLiteral("toggleDark"),
+                  .title = QStringLiteral("Dark Editor"),
+                  .run = run(&AppearanceCommands::toggleDark),
+                  .checked = [this](const QVariant&) { return EditorTheme::isDark(preferences_); }});
+    commands.add({.id = QStringLiteral("toggleWrap"),
+                  .title = QStringLiteral("Word Wrap"),
+                  .run = run(&AppearanceCommands::toggleWrap),
+                  .checked = [this](const QVariant&) { return preferences_.flag(wrapKey).value_or(false); }});
+    commands.add({.id = QStringLiteral("chooseFont"),
+                  .title = QStringLiteral("Choose Editor Font\u2026"),
+                  .keys = Command::keysOf({"Ctrl+Shift+T"}),
+                  .run = run(&AppearanceCommands::chooseFont),
+                  .enabled = withCurrent});
+    commands.add({.id = QStringLiteral("resetEditorFont"),
+                  .title = QStringLiteral("Reset Editor Font"),
+                  .run = run(&AppearanceCommands::resetEditorFont),
+                  .enabled = withCurrent});
+
+    // Theme and colour items carry their theme name or token kind.
+    commands.add({.id = QStringLiteral("chooseTheme"),
+                  .run = [this](const QVariant& name) {
+                      if (std::optional<QString> theme = stringArgument(name))
+                          chooseTheme(*theme);
+                  },
+                  .checked = [this](const QVariant& name) {
+                      return representsString(name, EditorTheme::selectedName(preferences_));
+                  }});
+    commands.add({.id = QStringLiteral("chooseSyntaxColor"),
+                  .run = [this](const QVariant& kind) {
+                      if (std::optional<QString> name = stringArgument(kind))
+                          chooseSyntaxColor(*name);
+                  },
+                  .enabled = withCurrent});
+    commands.add({.id = QStringLiteral("resetSyntaxColors"),
+                  .title = QStringLiteral("Reset Custom Colors"),
+                  .run = run(&AppearanceCommands::resetSyntaxColors)});
+    commands.add({.id = QStringLiteral("toggleActiveLine"),
+                  .title = QStringLiteral("Highlight Active Row"),
+                  .run = run(&AppearanceCommands::toggleActiveLine),
+                  .checked = [this](const QVariant&) { return EditorTheme::activeLineEnabled(preferences_); }});
+    commands.add({.id = QStringLiteral("chooseActiveLineColor"),
+                  .title = QStringLiteral("Active Row Color\u2026"),
+                  .run = run(&AppearanceCommands::chooseActiveLineColor)});
+    commands.add({.id = QStringLiteral("resetActiveLineColor"),
+                  .title = QStringLiteral("Reset Active Row Color"),
+                  .run = run(&AppearanceCommands::resetActiveLineColor)});
+}
+
+void AppearanceCommands::toggleDark() {
+    preferences_.setValue(darkKey, !EditorTheme::isDark(preferences_));
     // A preset decides dark or light by itself; the adaptive theme follows the flag.
-    if (EditorTheme::selected())
-        prefs.setValue(themeKey, QStringLiteral("Classic"));
-    for (EditorWindow* document : documents())
+    if (EditorTheme::selected(preferences_))
+        preferences_.setValue(themeKey, QStringLiteral("Classic"));
+    for (EditorWindow* document : app_.documents())
         document->applyPreferences();
 }
 
-void AppDelegate::toggleWrap() {
-    Preferences& prefs = Preferences::shared();
-    prefs.setValue(wrapKey, !prefs.flag(wrapKey).value_or(false));
-    for (EditorWindow* document : documents())
+void AppearanceCommands::toggleWrap() {
+    preferences_.setValue(wrapKey, !preferences_.flag(wrapKey).value_or(false));
+    for (EditorWindow* document : app_.documents())
         document->applyPreferences();
 }
 
-void AppDelegate::zoomIn() {
-    if (EditorWindow* document = current())
-        document->zoom(1);
-}
-
-void AppDelegate::zoomOut() {
-    if (EditorWindow* document = current())
-        document->zoom(-1);
-}
-
-void AppDelegate::resetZoom() {
-    if (EditorWindow* document = current())
-        document->zoom(0);
-}
-
-void AppDelegate::chooseFont() {
-    EditorWindow* document = current();
+void AppearanceCommands::chooseFont() {
+    EditorWindow* document = app_.current();
     if (!document)
         return;
-    QPointer<AppDelegate> self = this;
+    std::weak_ptr<bool> alive = alive_;
     Dialogs::shared().showFontPanel(
         document->editorFont(),
-        [self](const QFont& font) {
-            if (self)
-                self->changeEditorFont(font);
+        [this, alive](const QFont& font) {
+            if (alive.lock())
+                changeEditorFont(font);
         },
         WindowFrame::active());
 }
 
-void AppDelegate::changeEditorFont(const QFont& font) {
+void AppearanceCommands::changeEditorFont(const QFont& font) {
     double size = font.pointSizeF();
     // A font sized in pixels has no point size; it keeps the size the document shows.
     if (size <= 0) {
-        EditorWindow* document = current();
+        EditorWindow* document = app_.current();
         if (!document)
             return;
         size = document->editorFont().pointSizeF();
     }
-    Preferences& prefs = Preferences::shared();
-    prefs.setValue(fontNameKey, font.family());
-    prefs.setValue(fontSizeKey, std::clamp(size, 9.0, 48.0));
-    for (EditorWindow* document : documents())
+    preferences_.setValue(fontNameKey, font.family());
+    preferences_.setValue(fontSizeKey, std::clamp(size, 9.0, 48.0));
+    for (EditorWindow* document : app_.documents())
         document->loadFontPreference();
 }
 
-void AppDelegate::resetEditorFont() {
-    Preferences& prefs = Preferences::shared();
-    prefs.remove(fontNameKey);
-    prefs.remove(fontSizeKey);
-    for (EditorWindow* document : documents())
+void AppearanceCommands::resetEditorFont() {
+    preferences_.remove(fontNameKey);
+    preferences_.remove(fontSizeKey);
+    for (EditorWindow* document : app_.documents())
         document->loadFontPreference();
 }
 
-void AppDelegate::chooseTheme(const QString& name) {
-    Preferences::shared().setValue(themeKey, name);
+void AppearanceCommands::chooseTheme(const QString& name) {
+    preferences_.setValue(themeKey, name);
     // The key the colour panel edits belongs to the old theme; the panel stops writing.
-    syntaxColorKey.reset();
-    for (EditorWindow* document : documents())
+    syntaxColorKey_.reset();
+    for (EditorWindow* document : app_.documents())
         document->applyPreferences();
 }
 
-void AppDelegate::toggleActiveLine() {
-    Preferences::shared().setValue(activeLineEnabledKey, !EditorTheme::activeLineEnabled());
-    for (EditorWindow* document : documents())
-        repaint(document);
+void AppearanceCommands::repaintAll() {
+    for (EditorWindow* document : app_.documents())
+        if (document->codeView())
+            document->codeView()->viewport()->update();
 }
 
-void AppDelegate::chooseActiveLineColor() {
-    syntaxColorKey = EditorTheme::activeLineColorKey();
-    showColorPanel(EditorTheme::activeLineColor().toQColor());
+void AppearanceCommands::toggleActiveLine() {
+    preferences_.setValue(activeLineEnabledKey, !EditorTheme::activeLineEnabled(preferences_));
+    repaintAll();
 }
 
-void AppDelegate::resetActiveLineColor() {
-    Preferences::shared().remove(EditorTheme::activeLineColorKey());
-    for (EditorWindow* document : documents())
-        repaint(document);
+void AppearanceCommands::chooseActiveLineColor() {
+    syntaxColorKey_ = EditorTheme::activeLineColorKey();
+    showColorPanel(EditorTheme::activeLineColor(preferences_).toQColor());
 }
 
-void AppDelegate::chooseSyntaxColor(const QString& kind) {
+void AppearanceCommands::resetActiveLineColor() {
+    preferences_.remove(EditorTheme::activeLineColorKey());
+    repaintAll();
+}
+
+void AppearanceCommands::chooseSyntaxColor(const QString& kind) {
     const std::optional<Token> token = Tokens::fromName(kind);
     if (!token)
         return;
-    EditorWindow* document = current();
+    EditorWindow* document = app_.current();
     if (!document)
         return;
-    syntaxColorKey = EditorTheme::overrideKey(*token);
+    syntaxColorKey_ = EditorTheme::overrideKey(*token, preferences_);
     showColorPanel(document->color(*token));
 }
 
-void AppDelegate::showColorPanel(const QColor& color) {
-    QPointer<AppDelegate> self = this;
+void AppearanceCommands::showColorPanel(const QColor& color) {
+    std::weak_ptr<bool> alive = alive_;
     Dialogs::shared().showColorPanel(
         color,
-        [self](const QColor& picked) {
-            if (self)
-                self->changeSyntaxColor(picked);
+        [this, alive](const QColor& picked) {
+            if (alive.lock())
+                changeSyntaxColor(picked);
         },
         WindowFrame::active());
 }
 
-void AppDelegate::changeSyntaxColor(const QColor& color) {
-    if (!syntaxColorKey)
+void AppearanceCommands::changeSyntaxColor(const QColor& color) {
+    if (!syntaxColorKey_)
         return;
     const std::optional<Color> picked = Color::fromQColor(color);
     if (!picked)
         return;
-    Preferences::shared().setValue(*syntaxColorKey, qint64(picked->truncatedRGB()));
-    for (EditorWindow* document : documents()) {
+    preferences_.setValue(*syntaxColorKey_, qint64(picked->truncatedRGB()));
+    for (EditorWindow* document : app_.documents()) {
         document->recolor();
-        repaint(document);
+        if (document->codeView())
+            document->codeView()->viewport()->update();
     }
 }
 
-void AppDelegate::resetSyntaxColors() {
+void AppearanceCommands::resetSyntaxColors() {
     QStringList segments;
     for (const EditorTheme& preset : EditorTheme::presets())
         segments.append(preset.name);
     segments << QStringLiteral("light") << QStringLiteral("dark");
-    Preferences& prefs = Preferences::shared();
     for (const QString& segment : std::as_const(segments))
         for (Token token : Tokens::all)
-            prefs.remove(QStringLiteral("syntaxColor.") + segment + QLatin1Char('.') + Tokens::name(token));
-    for (EditorWindow* document : documents())
+            preferences_.remove(QStringLiteral("syntaxColor.") + segment + QLatin1Char('.') + Tokens::name(token));
+    for (EditorWindow* document : app_.documents())
         document->recolor();
 }

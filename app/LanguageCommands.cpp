@@ -1,5 +1,7 @@
-#include "app/AppDelegate.h"
+#include "app/LanguageCommands.h"
 
+#include "app/AppDelegate.h"
+#include "app/CommandRegistry.h"
 #include "app/LanguageGroup.h"
 #include "appearance/EditorTheme.h"
 #include "main/EditorWindow.h"
@@ -13,74 +15,100 @@
 
 namespace {
 const QString customGrammar = QStringLiteral("custom");
+const QString chooseLanguageId = QStringLiteral("chooseLanguage");
 
 QString capitalized(const QString& word) { return word.left(1).toUpper() + word.mid(1); }
 } // namespace
 
-void AppDelegate::rebuildSyntaxMenu() {
-    if (!syntaxMenu)
+LanguageCommands::LanguageCommands(AppDelegate& app, const CommandRegistry& commands)
+    : app_(app), commands_(commands) {}
+
+void LanguageCommands::add(CommandRegistry& commands) {
+    // Language items carry the language's name; one removed since the menu was made does nothing.
+    commands.add({.id = chooseLanguageId,
+                  .run = [this](const QVariant& name) {
+                      const std::optional<QString> chosen = stringArgument(name);
+                      const std::optional<Language> language = chosen ? Language::fromRawValue(*chosen) : std::nullopt;
+                      if (EditorWindow* document = app_.current(); document && language)
+                          document->setLanguage(*language);
+                  },
+                  .enabled = [this](const QVariant&) { return app_.current() != nullptr; },
+                  .checked = [this](const QVariant& name) {
+                      const EditorWindow* document = app_.current();
+                      return document && stringArgument(name) == document->language().rawValue();
+                  }});
+    commands.add({.id = QStringLiteral("detectLanguage"),
+                  .title = QStringLiteral("Detect Automatically"),
+                  .run = [this](const QVariant&) { detectLanguage(); },
+                  .enabled = [this](const QVariant&) { return app_.current() != nullptr; }});
+    commands.add({.id = QStringLiteral("importLanguage"),
+                  .title = QStringLiteral("Import JSON Definition\u2026"),
+                  .run = [this](const QVariant&) { importLanguage(); }});
+    commands.add({.id = QStringLiteral("removeCustomLanguages"),
+                  .title = QStringLiteral("Remove All Custom Languages\u2026"),
+                  .run = [this](const QVariant&) { removeCustomLanguages(); }});
+}
+
+void LanguageCommands::setMenu(QMenu* menu) {
+    menu_ = menu;
+    rebuildMenu();
+}
+
+void LanguageCommands::rebuildMenu() {
+    if (!menu_)
         return;
     // The submenus may be the ones whose item is running this rebuild (import, removal), so they
     // go once control is back in the event loop.
-    for (QAction* item : syntaxMenu->actions())
-        if (QMenu* submenu = item->menu(); submenu && submenu->parent() == syntaxMenu)
+    for (QAction* item : menu_->actions())
+        if (QMenu* submenu = item->menu(); submenu && submenu->parent() == menu_)
             submenu->deleteLater();
-    syntaxMenu->clear();
+    menu_->clear();
 
-    addMenuItem(syntaxMenu, QStringLiteral("Detect Automatically"), QStringLiteral("detectLanguage"));
-    addMenuItem(syntaxMenu, QStringLiteral("Plain text"), QStringLiteral("chooseLanguage"),
-                Language::plain().rawValue());
-    syntaxMenu->addSeparator();
+    commands_.addItem(menu_, QStringLiteral("detectLanguage"));
+    commands_.addItem(menu_, chooseLanguageId, Language::plain().rawValue(), QStringLiteral("Plain text"));
+    menu_->addSeparator();
 
     const QList<Language> languages = Language::allCases();
     for (const LanguageGroup& group : LanguageGroup::all()) {
-        QMenu* submenu = syntaxMenu->addMenu(group.title);
+        QMenu* submenu = menu_->addMenu(group.title);
         for (const Language& language : languages)
             if (group.contains(language))
-                addMenuItem(submenu, language.name, QStringLiteral("chooseLanguage"), language.rawValue());
+                commands_.addItem(submenu, chooseLanguageId, language.rawValue(), language.name);
     }
 
-    QMenu* custom = syntaxMenu->addMenu(QStringLiteral("Custom Languages"));
-    addMenuItem(custom, QStringLiteral("Import JSON Definition\u2026"), QStringLiteral("importLanguage"));
-    addMenuItem(custom, QStringLiteral("Remove All Custom Languages\u2026"), QStringLiteral("removeCustomLanguages"));
+    QMenu* custom = menu_->addMenu(QStringLiteral("Custom Languages"));
+    commands_.addItem(custom, QStringLiteral("importLanguage"));
+    commands_.addItem(custom, QStringLiteral("removeCustomLanguages"));
     custom->addSeparator();
     for (const Language& language : languages)
         if (language.grammar == customGrammar)
-            addMenuItem(custom, language.name, QStringLiteral("chooseLanguage"), language.rawValue());
-    syntaxMenu->addSeparator();
+            commands_.addItem(custom, chooseLanguageId, language.rawValue(), language.name);
+    menu_->addSeparator();
 
-    QMenu* themes = syntaxMenu->addMenu(QStringLiteral("Color Theme"));
+    QMenu* themes = menu_->addMenu(QStringLiteral("Color Theme"));
     for (const QString& name : EditorTheme::names())
-        addMenuItem(themes, name, QStringLiteral("chooseTheme"), name);
+        commands_.addItem(themes, QStringLiteral("chooseTheme"), name, name);
 
-    QMenu* colors = syntaxMenu->addMenu(QStringLiteral("Customize Colors"));
+    QMenu* colors = menu_->addMenu(QStringLiteral("Customize Colors"));
     for (Token token : Tokens::all) {
         const QString kind = Tokens::name(token);
-        addMenuItem(colors, capitalized(kind) + QStringLiteral("\u2026"), QStringLiteral("chooseSyntaxColor"), kind);
+        commands_.addItem(colors, QStringLiteral("chooseSyntaxColor"), kind, capitalized(kind) + QStringLiteral("\u2026"));
     }
-    addMenuItem(colors, QStringLiteral("Reset Custom Colors"), QStringLiteral("resetSyntaxColors"));
+    commands_.addItem(colors, QStringLiteral("resetSyntaxColors"));
     colors->addSeparator();
-    addMenuItem(colors, QStringLiteral("Highlight Active Row"), QStringLiteral("toggleActiveLine"));
-    addMenuItem(colors, QStringLiteral("Active Row Color\u2026"), QStringLiteral("chooseActiveLineColor"));
-    addMenuItem(colors, QStringLiteral("Reset Active Row Color"), QStringLiteral("resetActiveLineColor"));
+    commands_.addItem(colors, QStringLiteral("toggleActiveLine"));
+    commands_.addItem(colors, QStringLiteral("chooseActiveLineColor"));
+    commands_.addItem(colors, QStringLiteral("resetActiveLineColor"));
 }
 
-void AppDelegate::chooseLanguage(const QString& name) {
-    const std::optional<Language> language = Language::fromRawValue(name);
-    if (!language)
-        return;
-    if (EditorWindow* document = current())
-        document->setLanguage(*language);
-}
-
-void AppDelegate::detectLanguage() {
-    EditorWindow* document = current();
+void LanguageCommands::detectLanguage() {
+    EditorWindow* document = app_.current();
     if (!document)
         return;
     document->setLanguage(Language::detect(document->path().value_or(QString()), document->text()));
 }
 
-void AppDelegate::importLanguage() {
+void LanguageCommands::importLanguage() {
     Dialogs::OpenPanel panel;
     panel.multiple = false;
     const QStringList paths = Dialogs::shared().runOpenPanel(panel, WindowFrame::active());
@@ -99,15 +127,15 @@ void AppDelegate::importLanguage() {
 
     const Language& language = *installed;
     // A re-import under the same name reaches every document already in that language.
-    for (EditorWindow* document : documents())
+    for (EditorWindow* document : app_.documents())
         if (document->language().id == language.id)
             document->setLanguage(language);
-    if (EditorWindow* document = current())
+    if (EditorWindow* document = app_.current())
         document->setLanguage(language);
-    rebuildSyntaxMenu();
+    rebuildMenu();
 }
 
-void AppDelegate::removeCustomLanguages() {
+void LanguageCommands::removeCustomLanguages() {
     Dialogs::Alert alert;
     alert.message = QStringLiteral("Remove all custom languages?");
     alert.buttons = {QStringLiteral("Remove"), QStringLiteral("Cancel")};
@@ -115,8 +143,8 @@ void AppDelegate::removeCustomLanguages() {
     if (Dialogs::shared().runAlert(alert, WindowFrame::active()) != 0)
         return;
     CustomLanguage::removeAll();
-    for (EditorWindow* document : documents())
+    for (EditorWindow* document : app_.documents())
         if (document->language().grammar == customGrammar)
             document->setLanguage(Language::plain());
-    rebuildSyntaxMenu();
+    rebuildMenu();
 }

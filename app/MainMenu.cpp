@@ -1,28 +1,18 @@
 #include "app/MainMenu.h"
 
-#include "app/AppDelegate.h"
-#include "app/MenuTable.h"
+#include "app/CommandRegistry.h"
 #include "app/Mnemonics.h"
-#include "app/StandardCommands.h"
 #include "platform/widgets/WindowFrame.h"
 
 #include <QAction>
 #include <QMenu>
 
-namespace {
-const char* targetProperty = "menuTarget";
-
-// As a menu item's text: a file name's "&" is literal.
-QString windowTitle(const WindowFrame* frame) {
-    QString title = frame->windowTitle();
-    title.remove(QStringLiteral("[*]"));
-    return title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-} // namespace
-
-MainMenu::MainMenu(AppDelegate* app) : app_(app) {
+MainMenu::MainMenu(const CommandRegistry& commands, QHash<QString, Filler> fillers, const QList<MenuRow>& rows)
+    : commands_(commands), fillers_(std::move(fillers)) {
+    if (const QStringList found = problems(rows, commands); !found.isEmpty())
+        qFatal("Kelpad menu: %s", qPrintable(found.join(QStringLiteral("; "))));
     for (const QString& title : MenuTable::menus())
-        build(title);
+        build(title, rows);
     const QStringList titles = Mnemonics::assign(MenuTable::menus());
     for (size_t i = 0; i < menus_.size(); ++i)
         menus_[i]->setTitle(titles[qsizetype(i)]);
@@ -30,6 +20,14 @@ MainMenu::MainMenu(AppDelegate* app) : app_(app) {
 }
 
 MainMenu::~MainMenu() { WindowFrame::setMainMenu({}); }
+
+QStringList MainMenu::problems(const QList<MenuRow>& rows, const CommandRegistry& commands) {
+    QStringList found;
+    for (const MenuRow& row : rows)
+        if (!row.command.isEmpty() && !commands.find(row.command))
+            found.append(QStringLiteral("the %1 menu names the unknown command \"%2\"").arg(row.menu, row.command));
+    return found;
+}
 
 QList<QMenu*> MainMenu::menus() const {
     QList<QMenu*> result;
@@ -45,58 +43,43 @@ QMenu* MainMenu::menu(const QString& title) const {
     return nullptr;
 }
 
-QString MainMenu::actionName(const QAction* item) { return item ? item->objectName() : QString(); }
+QMenu* MainMenu::openRecentMenu() const {
+    if (QMenu* file = menu(QStringLiteral("File")))
+        for (QAction* item : file->actions())
+            if (item->menu() && Mnemonics::plain(item->text()) == QLatin1String("Open Recent"))
+                return item->menu();
+    return nullptr;
+}
 
-void MainMenu::build(const QString& title) {
+void MainMenu::build(const QString& title, const QList<MenuRow>& rows) {
     auto* menu = new QMenu(title);
     menus_.emplace_back(menu);
-    watch(menu);
-    if (title == QLatin1String("Syntax")) {
-        app_->syntaxMenu = menu;
-        app_->rebuildSyntaxMenu();
-        // Its items are made anew whenever the languages change; they are marked as it opens.
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { markMnemonics(menu); });
-        return;
-    }
-    for (const MenuRow& row : MenuTable::rows(title)) {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { opened(menu); });
+    connect(menu, &QMenu::aboutToHide, this, [this, menu] { enableAll(menu); });
+    for (const MenuRow& row : rows) {
+        if (row.menu != title)
+            continue;
         if (row.isSeparator()) {
             menu->addSeparator();
-            continue;
-        }
-        if (row.isSubmenu()) {
-            QMenu* submenu = menu->addMenu(row.title);
-            if (row.title == QLatin1String("Open Recent")) {
-                openRecent_ = submenu;
-                connect(submenu, &QMenu::aboutToShow, this, [this, submenu] {
-                    app_->menuNeedsUpdate(submenu);
-                    markMnemonics(submenu);
-                });
-            }
-            continue;
-        }
-        QAction* item = nullptr;
-        if (row.target == MenuTarget::app) {
-            item = app_->addMenuItem(menu, row.title, row.action);
+        } else if (row.isSubmenu()) {
+            QMenu* submenu = menu->addMenu(row.submenu);
+            if (fillers_.contains(row.submenu))
+                connect(submenu, &QMenu::aboutToShow, this, [this, submenu] { opened(submenu); });
         } else {
-            item = menu->addAction(row.title);
-            item->setObjectName(row.action);
-            item->setProperty(targetProperty, MenuTable::targetName(row.target));
-            const QString action = row.action;
-            connect(item, &QAction::triggered, this, [this, action] { StandardCommands::perform(action, *app_); });
+            commands_.addItem(menu, row.command);
         }
-        QList<QKeySequence> keys;
-        if (!row.key.isEmpty())
-            keys.append(row.key);
-        keys.append(MenuTable::alternateKeys(row.action));
-        item->setShortcuts(keys);
-        // Commands reach the current document also while one of its panels is the active window.
-        item->setShortcutContext(Qt::ApplicationShortcut);
     }
-    if (title == QLatin1String("Window"))
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { listWindows(menu); });
     markMnemonics(menu);
-    // Last, after every other step that makes or renames items as the menu opens.
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { markMnemonics(menu); });
+}
+
+// Fills first, then validates what was filled, and marks mnemonics last, once every item that
+// appears or changes its title as the menu opens is there.
+void MainMenu::opened(QMenu* menu) {
+    const auto filler = fillers_.constFind(Mnemonics::plain(menu->title()));
+    if (filler != fillers_.cend())
+        (*filler)(menu);
+    validate(menu);
+    markMnemonics(menu);
 }
 
 void MainMenu::markMnemonics(QMenu* menu) {
@@ -116,68 +99,23 @@ void MainMenu::markMnemonics(QMenu* menu) {
             items[i]->setText(marked[i]);
 }
 
-void MainMenu::watch(QMenu* menu) {
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuAboutToShow(menu); });
-    connect(menu, &QMenu::aboutToHide, this, [this, menu] { menuAboutToHide(menu); });
-}
-
-void MainMenu::menuAboutToShow(QMenu* menu) { validate(menu); }
-
-// Enabling shown in an open menu would also block the item's key once the menu is closed, when
-// the state it was decided from may have changed; so items go back to enabled, and each command
-// checks at the moment it runs whether it has anything to act on.
-void MainMenu::menuAboutToHide(QMenu* menu) { enableAll(menu); }
-
 void MainMenu::validate(QMenu* menu) {
     for (QAction* item : menu->actions()) {
-        if (QMenu* submenu = item->menu()) {
+        if (QMenu* submenu = item->menu())
             validate(submenu);
-            continue;
-        }
-        const QString action = actionName(item);
-        if (action.isEmpty())
-            continue;
-        if (item->property(targetProperty).toString() == MenuTable::targetName(MenuTarget::app)) {
-            item->setEnabled(app_->validateMenuItem(item));
-            continue;
-        }
-        item->setEnabled(StandardCommands::enabled(action, *app_));
-        if (action == QLatin1String("toggleFullScreen"))
-            item->setText(StandardCommands::keyWindowIsFullScreen() ? QStringLiteral("Exit Full Screen")
-                                                                     : QStringLiteral("Enter Full Screen"));
+        else
+            commands_.update(item);
     }
 }
 
+// Enabling shown in an open menu would also block the item's key once the menu is closed, when
+// the state it was decided from may have changed; so items go back to enabled, and each command
+// is checked again at the moment it runs.
 void MainMenu::enableAll(QMenu* menu) {
     for (QAction* item : menu->actions()) {
         if (QMenu* submenu = item->menu())
             enableAll(submenu);
-        else if (!actionName(item).isEmpty())
-            item->setEnabled(actionName(item) != QLatin1String("hideOtherApplications"));
-    }
-}
-
-void MainMenu::listWindows(QMenu* menu) {
-    for (QAction* item : std::as_const(windowItems_)) {
-        menu->removeAction(item);
-        item->deleteLater();
-    }
-    windowItems_.clear();
-    const QList<WindowFrame*> frames = WindowFrame::all();
-    if (frames.isEmpty())
-        return;
-    windowItems_.append(menu->addSeparator());
-    WindowFrame* key = WindowFrame::active();
-    // The most recently used window first.
-    for (WindowFrame* window : frames) {
-        QPointer<WindowFrame> frame = window;
-        QAction* item = menu->addAction(windowTitle(frame));
-        item->setCheckable(true);
-        item->setChecked(frame == key);
-        connect(item, &QAction::triggered, this, [frame] {
-            if (frame)
-                frame->bringToFront();
-        });
-        windowItems_.append(item);
+        else if (const Command* command = commands_.commandOf(item))
+            item->setEnabled(command->offered);
     }
 }

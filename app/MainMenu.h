@@ -1,47 +1,52 @@
 #pragma once
 
+#include "app/MenuTable.h"
+
+#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
-class AppDelegate;
+class CommandRegistry;
 class QAction;
 class QMenu;
 
-// The menu bar, built once from the menu table and shown by every frame (the same QMenus and
-// QActions). Enabling and check marks are worked out each time a menu opens; the Open Recent
-// submenu and the Window menu's list of windows are rebuilt then too.
+// The menu bar, built once from the menu layout and the command records and shown by every frame
+// (the same QMenus and QActions). Enabling and check marks are worked out each time a menu opens,
+// from the records; menus whose items change (Open Recent, the Window menu's list of windows)
+// are filled then too.
 class MainMenu : public QObject {
     Q_OBJECT
 public:
-    explicit MainMenu(AppDelegate* app);
+    // Fills the menu or submenu of that title each time it opens, before its items are validated.
+    using Filler = std::function<void(QMenu*)>;
+
+    // A row naming a command the registry lacks stops the program with the problems listed.
+    MainMenu(const CommandRegistry& commands, QHash<QString, Filler> fillers,
+             const QList<MenuRow>& rows = MenuTable::rows());
     ~MainMenu() override;
+
+    // One line per row that names no command: the menu and the id.
+    static QStringList problems(const QList<MenuRow>& rows, const CommandRegistry& commands);
 
     QList<QMenu*> menus() const;
     // The top-level menu with this title, or null.
     QMenu* menu(const QString& title) const;
-    QMenu* openRecentMenu() const { return openRecent_; }
+    QMenu* openRecentMenu() const;
 
     // Brings every item of the menu (and its submenus) up to date, as opening it does.
     void validate(QMenu* menu);
 
-    // The name of the command an item sends (empty for separators and submenus).
-    static QString actionName(const QAction* item);
-
 private:
-    void build(const QString& title);
-    void watch(QMenu* menu);
-    void menuAboutToShow(QMenu* menu);
-    void menuAboutToHide(QMenu* menu);
+    void build(const QString& title, const QList<MenuRow>& rows);
+    void opened(QMenu* menu);
     void enableAll(QMenu* menu);
-    void listWindows(QMenu* menu);
     // Gives the items of the menu and of its submenus mnemonics, none shared within one menu.
     void markMnemonics(QMenu* menu);
 
-    AppDelegate* app_;
+    const CommandRegistry& commands_;
+    QHash<QString, Filler> fillers_;
     std::vector<std::unique_ptr<QMenu>> menus_;
-    QPointer<QMenu> openRecent_;
-    QList<QAction*> windowItems_;
 };

@@ -1,23 +1,23 @@
 #include "app/StandardCommands.h"
 
 #include "app/AppDelegate.h"
+#include "app/CommandRegistry.h"
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/WindowFrame.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
 namespace {
-bool isEditingAction(const QString& action) {
-    static const QStringList actions{QStringLiteral("undo"), QStringLiteral("redo"),  QStringLiteral("cut"),
-                                     QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("selectAll")};
-    return actions.contains(action);
-}
+const QString showWindowId = QStringLiteral("showWindow");
 
 bool respondsTo(const QWidget* widget, const QString& action) {
     return widget && widget->metaObject()->indexOfSlot((action + QStringLiteral("()")).toLatin1()) >= 0;
@@ -47,26 +47,43 @@ bool readOnly(const QWidget* widget) {
     return false;
 }
 
-bool editingEnabled(const QString& action, const AppDelegate& app) {
-    QWidget* target = editingTarget(action, app);
-    if (!respondsTo(target, action))
-        return false;
-    const bool changes = action != QLatin1String("copy") && action != QLatin1String("selectAll");
-    return !(changes && readOnly(target));
+// Undo, Cut and the like: the slot of that name on the focused text field, or on the editor.
+Command editing(AppDelegate& app, const char* id, const char* title, const char* key, bool changesText) {
+    const QString action = QString::fromLatin1(id);
+    return {.id = action,
+            .title = QString::fromUtf8(title),
+            .keys = Command::keysOf({key}),
+            .run = [&app, action](const QVariant&) {
+                QMetaObject::invokeMethod(editingTarget(action, app), action.toLatin1().constData());
+            },
+            .enabled = [&app, action, changesText](const QVariant&) {
+                QWidget* target = editingTarget(action, app);
+                return respondsTo(target, action) && !(changesText && readOnly(target));
+            }};
 }
 
-void toggleFullScreen(WindowFrame* frame) {
-    if (frame->isFullScreen())
-        frame->setWindowState(frame->windowState() & ~Qt::WindowFullScreen);
-    else
-        frame->setWindowState(frame->windowState() | Qt::WindowFullScreen);
+// A command of the key window; disabled while no Kelpad window is active.
+Command ofKeyWindow(const char* id, const char* title, QList<QKeySequence> keys, std::function<void(WindowFrame&)> run,
+                    std::function<bool(const WindowFrame&)> enabled = {}) {
+    return {.id = QString::fromLatin1(id),
+            .title = QString::fromUtf8(title),
+            .keys = std::move(keys),
+            .run = [run](const QVariant&) { run(*WindowFrame::active()); },
+            .enabled = [enabled](const QVariant&) {
+                const WindowFrame* frame = WindowFrame::active();
+                return frame && (!enabled || enabled(*frame));
+            }};
 }
 
-void toggleMaximized(WindowFrame* frame) {
-    if (frame->isMaximized())
-        frame->showNormal();
+bool moreThanOneTab(const WindowFrame& frame) { return frame.count() > 1; }
+
+void toggleFullScreen(WindowFrame& frame) { frame.setWindowState(frame.windowState() ^ Qt::WindowFullScreen); }
+
+void toggleMaximized(WindowFrame& frame) {
+    if (frame.isMaximized())
+        frame.showNormal();
     else
-        frame->showMaximized();
+        frame.showMaximized();
 }
 
 // Raises every frame, the key one last so it stays in front.
@@ -88,62 +105,106 @@ void setMinimized(bool minimized) {
             frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
     }
 }
+
+// A Window menu entry names its frame by address; the frame may have closed since.
+WindowFrame* frameOf(const QVariant& argument) {
+    const auto address = argument.value<quintptr>();
+    for (WindowFrame* frame : WindowFrame::all())
+        if (quintptr(frame) == address)
+            return frame;
+    return nullptr;
+}
+
+void about() {
+    Dialogs::About about;
+    about.name = QStringLiteral("Kelpad");
+    about.version = QStringLiteral(KELPAD_VERSION);
+    about.icon = QStringLiteral(":/icons/kelpad.svg");
+    about.credits = QStringLiteral("Developed by Ostbrook");
+    about.linkText = QStringLiteral("ostbrook.net");
+    about.linkUrl = QStringLiteral("https://ostbrook.net");
+    Dialogs::shared().showAbout(about, WindowFrame::active());
+}
+
+// As a menu item's text: a file name's "&" is literal.
+QString windowTitle(const WindowFrame* frame) {
+    QString title = frame->windowTitle();
+    title.remove(QStringLiteral("[*]"));
+    return title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+Command always(const char* id, const char* title, QList<QKeySequence> keys, std::function<void()> run) {
+    return {.id = QString::fromLatin1(id),
+            .title = QString::fromUtf8(title),
+            .keys = std::move(keys),
+            .run = [run](const QVariant&) { run(); }};
+}
 } // namespace
 
-void StandardCommands::perform(const QString& action, AppDelegate& app) {
-    if (isEditingAction(action)) {
-        if (editingEnabled(action, app))
-            QMetaObject::invokeMethod(editingTarget(action, app), action.toLatin1().constData());
-        return;
-    }
-    if (action == QLatin1String("terminate"))
-        return app.terminate();
-    if (action == QLatin1String("hide"))
-        return setMinimized(true);
-    if (action == QLatin1String("unhideAllApplications"))
-        return setMinimized(false);
-    if (action == QLatin1String("arrangeInFront"))
-        return arrangeInFront();
-    WindowFrame* frame = WindowFrame::active();
-    if (!frame)
-        return;
-    if (action == QLatin1String("toggleFullScreen"))
-        toggleFullScreen(frame);
-    else if (action == QLatin1String("performMiniaturize"))
-        frame->showMinimized();
-    else if (action == QLatin1String("performZoom"))
-        toggleMaximized(frame);
-    else if (action == QLatin1String("selectNextTab"))
-        frame->selectNextTab();
-    else if (action == QLatin1String("selectPreviousTab"))
-        frame->selectPreviousTab();
-    else if (action == QLatin1String("mergeAllWindows"))
-        frame->mergeAllWindows();
-    else if (action == QLatin1String("moveTabToNewWindow"))
-        frame->moveTabToNewWindow();
-}
-
-bool StandardCommands::enabled(const QString& action, const AppDelegate& app) {
-    if (isEditingAction(action))
-        return editingEnabled(action, app);
+void StandardCommands::add(CommandRegistry& commands, AppDelegate& app) {
+    commands.add(always("about", "About Kelpad", {}, about));
+    commands.add(always("hide", "Hide Kelpad", Command::keysOf({"Ctrl+H"}), [] { setMinimized(true); }));
     // Desktops on Linux have no notion of hiding other applications.
-    if (action == QLatin1String("hideOtherApplications"))
-        return false;
-    if (action == QLatin1String("terminate") || action == QLatin1String("hide") ||
-        action == QLatin1String("unhideAllApplications") || action == QLatin1String("arrangeInFront"))
-        return true;
-    WindowFrame* frame = WindowFrame::active();
-    if (!frame)
-        return false;
-    if (action == QLatin1String("selectNextTab") || action == QLatin1String("selectPreviousTab") ||
-        action == QLatin1String("moveTabToNewWindow"))
-        return frame->count() > 1;
-    if (action == QLatin1String("mergeAllWindows"))
-        return WindowFrame::all().size() > 1;
-    return true;
+    Command hideOthers = always("hideOtherApplications", "Hide Others", Command::keysOf({"Ctrl+Alt+H"}), [] {});
+    hideOthers.offered = false;
+    commands.add(hideOthers);
+    commands.add(always("unhideAllApplications", "Show All", {}, [] { setMinimized(false); }));
+    commands.add(always("terminate", "Quit Kelpad", Command::keysOf({"Ctrl+Q"}), [&app] { app.terminate(); }));
+
+    commands.add(editing(app, "undo", "Undo", "Ctrl+Z", true));
+    commands.add(editing(app, "redo", "Redo", "Ctrl+Shift+Z", true));
+    commands.add(editing(app, "cut", "Cut", "Ctrl+X", true));
+    commands.add(editing(app, "copy", "Copy", "Ctrl+C", false));
+    commands.add(editing(app, "paste", "Paste", "Ctrl+V", true));
+    commands.add(editing(app, "selectAll", "Select All", "Ctrl+A", false));
+
+    // Full screen is F11, as desktop applications have it.
+    Command fullScreen = ofKeyWindow("toggleFullScreen", "Enter Full Screen", Command::keysOf({"F11"}), toggleFullScreen);
+    fullScreen.currentTitle = [] {
+        const WindowFrame* frame = WindowFrame::active();
+        return frame && frame->isFullScreen() ? QStringLiteral("Exit Full Screen") : QStringLiteral("Enter Full Screen");
+    };
+    commands.add(fullScreen);
+
+    commands.add(ofKeyWindow("performMiniaturize", "Minimize", Command::keysOf({"Ctrl+M"}),
+                             [](WindowFrame& frame) { frame.showMinimized(); }));
+    commands.add(ofKeyWindow("performZoom", "Zoom", {}, toggleMaximized));
+    // Control alone stays Ctrl for the tab keys; Shift+Tab arrives as Backtab.
+    commands.add(ofKeyWindow("selectNextTab", "Show Next Tab", Command::keysOf({"Ctrl+Tab"}),
+                             [](WindowFrame& frame) { frame.selectNextTab(); }, moreThanOneTab));
+    commands.add(ofKeyWindow("selectPreviousTab", "Show Previous Tab",
+                             Command::keysOf({"Ctrl+Shift+Tab"}) << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                             [](WindowFrame& frame) { frame.selectPreviousTab(); }, moreThanOneTab));
+    commands.add(ofKeyWindow("mergeAllWindows", "Merge All Windows", {},
+                             [](WindowFrame& frame) { frame.mergeAllWindows(); },
+                             [](const WindowFrame&) { return WindowFrame::all().size() > 1; }));
+    commands.add(ofKeyWindow("moveTabToNewWindow", "Move Tab to New Window", {},
+                             [](WindowFrame& frame) { frame.moveTabToNewWindow(); }, moreThanOneTab));
+    commands.add(always("arrangeInFront", "Bring All to Front", {}, arrangeInFront));
+
+    commands.add({.id = showWindowId,
+                  .run = [](const QVariant& frame) {
+                      if (WindowFrame* shown = frameOf(frame))
+                          shown->bringToFront();
+                  },
+                  .enabled = [](const QVariant& frame) { return frameOf(frame) != nullptr; },
+                  .checked = [](const QVariant& frame) {
+                      return frameOf(frame) && frameOf(frame) == WindowFrame::active();
+                  }});
 }
 
-bool StandardCommands::keyWindowIsFullScreen() {
-    WindowFrame* frame = WindowFrame::active();
-    return frame && frame->isFullScreen();
+void StandardCommands::listWindows(QMenu* menu, const CommandRegistry& commands) {
+    for (QAction* item : menu->actions()) {
+        if (item->objectName() == showWindowId) {
+            menu->removeAction(item);
+            item->deleteLater();
+        }
+    }
+    const QList<WindowFrame*> frames = WindowFrame::all();
+    if (frames.isEmpty())
+        return;
+    menu->addSeparator()->setObjectName(showWindowId);
+    // The most recently used window first.
+    for (WindowFrame* frame : frames)
+        commands.addItem(menu, showWindowId, QVariant::fromValue(quintptr(frame)), windowTitle(frame));
 }

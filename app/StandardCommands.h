@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QString>
-
 class AppDelegate;
+class CommandRegistry;
+class QMenu;
 
-// The commands that go to whatever holds the focus (editing, the key window's tabs and size) or to
-// the application as a whole (hide, show, quit, bring to front), and whether each can act now.
+// The commands that go to whatever holds the focus (editing, the key window's tabs and size) or
+// to the application as a whole (About, hide, show, quit, bring to front).
 namespace StandardCommands {
-void perform(const QString& action, AppDelegate& app);
-bool enabled(const QString& action, const AppDelegate& app);
-// The title "Enter Full Screen" reads while the key window is in full screen.
-bool keyWindowIsFullScreen();
+void add(CommandRegistry& commands, AppDelegate& app);
+// Lists the open windows at the end of the Window menu, the key one checked; replaces the list
+// made the last time the menu opened.
+void listWindows(QMenu* menu, const CommandRegistry& commands);
 } // namespace StandardCommands

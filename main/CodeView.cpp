@@ -108,6 +108,11 @@ void CodeView::keyPressEvent(QKeyEvent* event) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
+    // Return, Tab and completion insert through the cursor, which ignores read-only.
+    if (isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
     completionTimer_->stop();
     const bool listShown = completer_->popup()->isVisible();
     const int key = event->key();
@@ -176,7 +181,7 @@ void CodeView::completeAutomatically() {
 
 void CodeView::complete() {
     completionTimer_->stop();
-    if (!showCompletions(0))
+    if (isReadOnly() || !showCompletions(0))
         QApplication::beep();
 }
 

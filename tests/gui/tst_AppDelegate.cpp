@@ -134,9 +134,9 @@ private slots:
                 app->openHandedOver({absolute});
             else if (way == "open panel") {
                 dialogs->answerOpenPanel({absolute});
-                app->openFiles();
+                app->commands().perform("openFiles");
             } else
-                app->openRecent(absolute);
+                app->commands().perform("openRecent", absolute);
             QCOMPARE(names(app->documents()), QStringList{"Untitled"});
             QCOMPARE(app->initialBlank(), blank);
         }
@@ -256,17 +256,17 @@ private slots:
         RecentDocuments().clear();
         app->applicationDidFinishLaunching({"a.txt", "missing.txt", "folder/link/b.txt"});
         QCOMPARE(RecentDocuments().paths(), (QStringList{root + "/b.txt", root + "/a.txt"}));
-        app->clearRecent();
+        app->commands().perform("clearRecent");
         QVERIFY(RecentDocuments().paths().isEmpty());
     }
 
     void openPanelOpensEveryChosenFile() {
         app->applicationDidFinishLaunching({});
         dialogs->answerOpenPanel({});
-        app->openFiles();
+        app->commands().perform("openFiles");
         QCOMPARE(names(app->documents()), QStringList{"Untitled"});
         dialogs->answerOpenPanel({root + "/b.txt", root + "/a.txt"});
-        app->openFiles();
+        app->commands().perform("openFiles");
         QCOMPARE(names(app->documents()), (QStringList{"b.txt", "a.txt"}));
         QCOMPARE(dialogs->openPanels.size(), 2);
         QVERIFY(dialogs->openPanels.first().multiple);

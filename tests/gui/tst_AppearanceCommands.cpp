@@ -97,8 +97,7 @@ private slots:
     void chooseThemeIgnoresItemsWithoutName() {
         EditorWindow* document = frontDocument();
         QSignalSpy recolored(document, &EditorWindow::recolored);
-        QMenu scratch;
-        app->perform(app->addMenuItem(&scratch, "item", "chooseTheme", 7));
+        app->commands().perform("chooseTheme", 7);
         QVERIFY(!prefs().value("syntaxTheme").isValid());
         QCOMPARE(recolored.size(), 0);
     }
@@ -106,11 +105,11 @@ private slots:
     void wordWrapFollowsInEveryWindow() {
         EditorWindow* behind = app->create(std::nullopt, TextFile(), std::nullopt, false);
         EditorWindow* front = frontDocument();
-        app->toggleWrap();
+        app->commands().perform("toggleWrap");
         QCOMPARE(prefs().flag("wordWrap").value_or(false), true);
         for (EditorWindow* document : {behind, front})
             QCOMPARE(document->codeView()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        app->toggleWrap();
+        app->commands().perform("toggleWrap");
         QCOMPARE(prefs().flag("wordWrap").value_or(true), false);
         for (EditorWindow* document : {behind, front})
             QCOMPARE(document->codeView()->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -119,13 +118,13 @@ private slots:
     void zoomChangesOnlyTheCurrentWindow() {
         EditorWindow* behind = app->create(std::nullopt, TextFile(), std::nullopt, false);
         EditorWindow* front = frontDocument();
-        app->zoomIn();
-        app->zoomIn();
-        app->zoomOut();
+        app->commands().perform("zoomIn");
+        app->commands().perform("zoomIn");
+        app->commands().perform("zoomOut");
         QCOMPARE(front->fontSize(), 14.0);
         QCOMPARE(front->codeView()->font().pointSizeF(), 14.0);
         QCOMPARE(behind->fontSize(), 13.0);
-        app->resetZoom();
+        app->commands().perform("resetZoom");
         QCOMPARE(front->fontSize(), 13.0);
         QVERIFY(!prefs().value("editorFontSize").isValid());
     }
@@ -145,9 +144,9 @@ private slots:
         QFETCH(double, stored);
         EditorWindow* behind = app->create(std::nullopt, TextFile(), std::nullopt, false);
         EditorWindow* front = frontDocument();
-        app->zoomIn();
-        app->zoomIn();
-        app->chooseFont();
+        app->commands().perform("zoomIn");
+        app->commands().perform("zoomIn");
+        app->commands().perform("chooseFont");
         QCOMPARE(dialogs->fontPanels.size(), 1);
         QCOMPARE(dialogs->fontPanels.first().pointSizeF(), 15.0);
 
@@ -164,7 +163,7 @@ private slots:
     }
 
     void fontPanelNeedsADocument() {
-        app->chooseFont();
+        app->commands().perform("chooseFont");
         QVERIFY(dialogs->fontPanels.isEmpty());
     }
 
@@ -172,8 +171,8 @@ private slots:
         prefs().setValue("editorFontName", fixedFamily());
         prefs().setValue("editorFontSize", 20.0);
         EditorWindow* document = frontDocument();
-        app->zoomIn();
-        app->resetEditorFont();
+        app->commands().perform("zoomIn");
+        app->commands().perform("resetEditorFont");
         QVERIFY(!prefs().value("editorFontName").isValid());
         QVERIFY(!prefs().value("editorFontSize").isValid());
         QCOMPARE(document->fontSize(), 13.0);
@@ -195,8 +194,7 @@ private slots:
         QFETCH(qint64, stored);
         EditorWindow* behind = app->create(std::nullopt, TextFile(), std::nullopt, false);
         EditorWindow* front = frontDocument();
-        findItem(app->syntaxMenu, "Keyword\u2026")->trigger();
-        QCOMPARE(app->syntaxColorKey.value_or(QString()), QString("syntaxColor.light.keyword"));
+        findItem(app->mainMenu()->menu("Syntax"), "Keyword\u2026")->trigger();
         QCOMPARE(dialogs->colorPanels, QList<QColor>{front->color(Token::keyword)});
 
         QSignalSpy behindRecolored(behind, &EditorWindow::recolored);
@@ -209,12 +207,10 @@ private slots:
     }
 
     void colorItemsNeedAKindAndADocument() {
-        QMenu scratch;
-        app->perform(app->addMenuItem(&scratch, "item", "chooseSyntaxColor", "keyword"));
+        app->commands().perform("chooseSyntaxColor", "keyword");
         frontDocument();
-        app->perform(app->addMenuItem(&scratch, "item", "chooseSyntaxColor", "Keyword"));
+        app->commands().perform("chooseSyntaxColor", "Keyword");
         QVERIFY(dialogs->colorPanels.isEmpty());
-        QVERIFY(!app->syntaxColorKey);
         QVERIFY(!dialogs->pickColor(Qt::red));
     }
 
@@ -231,7 +227,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QStringList, written);
         frontDocument();
-        findItem(app->syntaxMenu, "Keyword\u2026")->trigger();
+        findItem(app->mainMenu()->menu("Syntax"), "Keyword\u2026")->trigger();
         findItem(app->mainMenu()->menu(item == "Nord" ? "Syntax" : "View"), item)->trigger();
         dialogs->pickColor(Qt::red);
         QStringList keys;
@@ -240,25 +236,25 @@ private slots:
                 keys.append(QStringLiteral("syntaxColor.%1.keyword").arg(segment));
         QCOMPARE(keys, written);
 
-        findItem(app->syntaxMenu, "Keyword\u2026")->trigger();
-        QCOMPARE(app->syntaxColorKey.value_or(QString()), EditorTheme::overrideKey(Token::keyword));
+        findItem(app->mainMenu()->menu("Syntax"), "Keyword\u2026")->trigger();
+        QVERIFY(dialogs->pickColor(Qt::blue));
+        QVERIFY(prefs().value(EditorTheme::overrideKey(Token::keyword)).isValid());
     }
 
     void activeRowColor() {
         // Needs no document.
-        findItem(app->syntaxMenu, "Active Row Color\u2026")->trigger();
-        QCOMPARE(app->syntaxColorKey.value_or(QString()), QString("activeLineColor"));
+        findItem(app->mainMenu()->menu("Syntax"), "Active Row Color\u2026")->trigger();
         QCOMPARE(dialogs->colorPanels.size(), 1);
         QCOMPARE(dialogs->colorPanels.first().rgb(), qRgb(0xE4, 0xEF, 0xFC));
         dialogs->pickColor(QColor(0x12, 0x34, 0x56));
         QCOMPARE(prefs().integer("activeLineColor").value_or(qint64(-1)), qint64(0x123456));
 
-        findItem(app->syntaxMenu, "Highlight Active Row")->trigger();
+        findItem(app->mainMenu()->menu("Syntax"), "Highlight Active Row")->trigger();
         QCOMPARE(prefs().flag("activeLineEnabled").value_or(true), false);
-        findItem(app->syntaxMenu, "Reset Active Row Color")->trigger();
+        findItem(app->mainMenu()->menu("Syntax"), "Reset Active Row Color")->trigger();
         QVERIFY(!prefs().value("activeLineColor").isValid());
         QCOMPARE(prefs().flag("activeLineEnabled").value_or(true), false);
-        findItem(app->syntaxMenu, "Highlight Active Row")->trigger();
+        findItem(app->mainMenu()->menu("Syntax"), "Highlight Active Row")->trigger();
         QCOMPARE(prefs().flag("activeLineEnabled").value_or(false), true);
     }
 
@@ -276,7 +272,7 @@ private slots:
         EditorWindow* document = frontDocument();
         QSignalSpy recolored(document, &EditorWindow::recolored);
 
-        findItem(app->syntaxMenu, "Reset Custom Colors")->trigger();
+        findItem(app->mainMenu()->menu("Syntax"), "Reset Custom Colors")->trigger();
 
         for (const QString& key : overrides)
             QVERIFY2(!prefs().value(key).isValid(), qPrintable(key));

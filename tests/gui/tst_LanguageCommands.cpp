@@ -112,14 +112,14 @@ private slots:
     }
 
     void syntaxMenuLayout() {
-        QCOMPARE(describe(app->syntaxMenu),
+        QCOMPARE(describe(app->mainMenu()->menu("Syntax")),
                  (QStringList{"Detect Automatically [detectLanguage] ", "Plain text [chooseLanguage] Plain text", "---",
                               "A\u2013F >", "G\u2013L >", "M\u2013R >", "S\u2013Z >", "Other >", "Custom Languages >",
                               "---", "Color Theme >", "Customize Colors >"}));
-        QCOMPARE(describe(submenu(app->syntaxMenu, "Custom Languages")),
+        QCOMPARE(describe(submenu(app->mainMenu()->menu("Syntax"), "Custom Languages")),
                  (QStringList{"Import JSON Definition\u2026 [importLanguage] ",
                               "Remove All Custom Languages\u2026 [removeCustomLanguages] ", "---"}));
-        QCOMPARE(describe(submenu(app->syntaxMenu, "Customize Colors")),
+        QCOMPARE(describe(submenu(app->mainMenu()->menu("Syntax"), "Customize Colors")),
                  (QStringList{"Comment\u2026 [chooseSyntaxColor] comment", "String\u2026 [chooseSyntaxColor] string",
                               "Keyword\u2026 [chooseSyntaxColor] keyword", "Number\u2026 [chooseSyntaxColor] number",
                               "Markup\u2026 [chooseSyntaxColor] markup", "Function\u2026 [chooseSyntaxColor] function",
@@ -131,14 +131,14 @@ private slots:
         QStringList themes;
         for (const QString& name : EditorTheme::names())
             themes.append(name + " [chooseTheme] " + name);
-        QCOMPARE(describe(submenu(app->syntaxMenu, "Color Theme")), themes);
+        QCOMPARE(describe(submenu(app->mainMenu()->menu("Syntax"), "Color Theme")), themes);
 
         // Languages of the built-in catalogue, each in the group of its first character.
         const QList<std::pair<QString, QString>> placed{
             {"AWK", "A\u2013F"}, {"jq", "G\u2013L"}, {"Python", "M\u2013R"}, {"Zig", "S\u2013Z"},
             {"1C:Enterprise (BSL)", "Other"}, {"6502 Assembly", "Other"}};
         for (const auto& [name, group] : placed) {
-            QAction* item = itemTitled(submenu(app->syntaxMenu, group), name);
+            QAction* item = itemTitled(submenu(app->mainMenu()->menu("Syntax"), group), name);
             QVERIFY2(item, qPrintable(name));
             QCOMPARE(item->objectName(), QString("chooseLanguage"));
             QCOMPARE(item->data(), QVariant(name));
@@ -149,17 +149,16 @@ private slots:
         EditorWindow* document = frontDocument();
         document->codeView()->setPlainText("#!/usr/bin/env python3\nprint(1)\n");
 
-        itemTitled(submenu(app->syntaxMenu, "G\u2013L"), "JSON")->trigger();
+        itemTitled(submenu(app->mainMenu()->menu("Syntax"), "G\u2013L"), "JSON")->trigger();
         QCOMPARE(document->language().id, QString("json"));
-        app->chooseLanguage("No Such Language");
+        app->commands().perform("chooseLanguage", "No Such Language");
         QCOMPARE(document->language().id, QString("json"));
-        QMenu scratch;
-        app->perform(app->addMenuItem(&scratch, "item", "chooseLanguage", 1));
+        app->commands().perform("chooseLanguage", 1);
         QCOMPARE(document->language().id, QString("json"));
 
-        itemTitled(app->syntaxMenu, "Detect Automatically")->trigger();
+        itemTitled(app->mainMenu()->menu("Syntax"), "Detect Automatically")->trigger();
         QCOMPARE(document->language().id, QString("python"));
-        itemTitled(app->syntaxMenu, "Plain text")->trigger();
+        itemTitled(app->mainMenu()->menu("Syntax"), "Plain text")->trigger();
         QCOMPARE(document->language(), Language::plain());
     }
 
@@ -186,22 +185,22 @@ private slots:
         QCOMPARE(CustomLanguage::all().size(), 1);
         if (document)
             QCOMPARE(document->language().id, QString("custom:Toy"));
-        QCOMPARE(titles(submenu(app->syntaxMenu, "Custom Languages")).mid(3), QStringList{"Toy"});
-        QVERIFY(!itemTitled(submenu(app->syntaxMenu, "S\u2013Z"), "Toy"));
+        QCOMPARE(titles(submenu(app->mainMenu()->menu("Syntax"), "Custom Languages")).mid(3), QStringList{"Toy"});
+        QVERIFY(!itemTitled(submenu(app->mainMenu()->menu("Syntax"), "S\u2013Z"), "Toy"));
     }
 
     void reimportUpdatesEveryDocumentInThatLanguage() {
         EditorWindow* first = frontDocument();
         dialogs->answerOpenPanel({writeFile("toy.json", definition("Toy", {"zap"}))});
-        app->importLanguage();
+        app->commands().perform("importLanguage");
         EditorWindow* second = frontDocument();
         second->setLanguage(Language::python());
         dialogs->answerOpenPanel({writeFile("toy2.json", definition("Toy", {"zip", "zop"}))});
-        app->importLanguage();
+        app->commands().perform("importLanguage");
 
         QCOMPARE(first->language().keywords, (QStringList{"zip", "zop"}));
         QCOMPARE(second->language().keywords, (QStringList{"zip", "zop"}));
-        QCOMPARE(titles(submenu(app->syntaxMenu, "Custom Languages")).mid(3), QStringList{"Toy"});
+        QCOMPARE(titles(submenu(app->mainMenu()->menu("Syntax"), "Custom Languages")).mid(3), QStringList{"Toy"});
     }
 
     void importCancelledDoesNothing() {
@@ -230,11 +229,11 @@ private slots:
         QFETCH(QString, informative);
         EditorWindow* document = frontDocument();
         document->setLanguage(Language::python());
-        const QStringList before = titles(submenu(app->syntaxMenu, "Custom Languages"));
+        const QStringList before = titles(submenu(app->mainMenu()->menu("Syntax"), "Custom Languages"));
         const QString path = informative == "unreadable" ? temp.filePath("missing.json") : writeFile("bad.json", bytes);
         dialogs->answerOpenPanel({path});
 
-        app->importLanguage();
+        app->commands().perform("importLanguage");
 
         QCOMPARE(dialogs->alertMessages(), QStringList{"Could not import language"});
         const QString shown = dialogs->alerts.first().informative;
@@ -246,7 +245,7 @@ private slots:
         }
         QVERIFY(!Preferences::shared().value("customLanguages").isValid());
         QCOMPARE(document->language().id, QString("python"));
-        QCOMPARE(titles(submenu(app->syntaxMenu, "Custom Languages")), before);
+        QCOMPARE(titles(submenu(app->mainMenu()->menu("Syntax"), "Custom Languages")), before);
     }
 
     void removeCustomLanguages_data() {
@@ -261,10 +260,10 @@ private slots:
         other->setLanguage(Language::python());
         EditorWindow* toy = frontDocument();
         dialogs->answerOpenPanel({writeFile("toy.json", definition("Toy", {"zap"}))});
-        app->importLanguage();
+        app->commands().perform("importLanguage");
         dialogs->answerAlert(answer);
 
-        itemTitled(submenu(app->syntaxMenu, "Custom Languages"), "Remove All Custom Languages\u2026")->trigger();
+        itemTitled(submenu(app->mainMenu()->menu("Syntax"), "Custom Languages"), "Remove All Custom Languages\u2026")->trigger();
 
         QCOMPARE(dialogs->alerts.size(), 1);
         QCOMPARE(dialogs->alerts.first().message, QString("Remove all custom languages?"));
@@ -273,7 +272,7 @@ private slots:
         QCOMPARE(CustomLanguage::all().isEmpty(), removed);
         QCOMPARE(toy->language().id, removed ? Language::plain().id : QString("custom:Toy"));
         QCOMPARE(other->language().id, QString("python"));
-        QCOMPARE(titles(submenu(app->syntaxMenu, "Custom Languages")).mid(3),
+        QCOMPARE(titles(submenu(app->mainMenu()->menu("Syntax"), "Custom Languages")).mid(3),
                  removed ? QStringList() : QStringList{"Toy"});
     }
 
@@ -288,7 +287,7 @@ private:
     }
 
     QAction* importItem() const {
-        return itemTitled(submenu(app->syntaxMenu, "Custom Languages"), "Import JSON Definition\u2026");
+        return itemTitled(submenu(app->mainMenu()->menu("Syntax"), "Custom Languages"), "Import JSON Definition\u2026");
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes) {

@@ -22,7 +22,7 @@
 #include <QtTest>
 
 namespace {
-// One line per item, as the menu shows it: "Title [action] Keys @target", "---" for a separator,
+// One line per item, as the menu shows it: "Title [command] Keys", "---" for a separator,
 // "Title >" for a submenu.
 QStringList describe(const QMenu* menu) {
     QStringList lines;
@@ -35,7 +35,7 @@ QStringList describe(const QMenu* menu) {
             QString line = Mnemonics::plain(item->text()) + QStringLiteral(" [") + item->objectName() + QStringLiteral("]");
             if (!item->shortcut().isEmpty())
                 line += QLatin1Char(' ') + item->shortcut().toString(QKeySequence::PortableText);
-            lines.append(line + QStringLiteral(" @") + item->property("menuTarget").toString());
+            lines.append(line);
         }
     }
     return lines;
@@ -98,67 +98,67 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("application") << "Kelpad"
-                                     << QStringList{"About Kelpad [about] @app",
+                                     << QStringList{"About Kelpad [about]",
                                                     "---",
-                                                    "Hide Kelpad [hide] Ctrl+H @platform",
-                                                    "Hide Others [hideOtherApplications] Ctrl+Alt+H @platform",
-                                                    "Show All [unhideAllApplications] @platform",
+                                                    "Hide Kelpad [hide] Ctrl+H",
+                                                    "Hide Others [hideOtherApplications] Ctrl+Alt+H",
+                                                    "Show All [unhideAllApplications]",
                                                     "---",
-                                                    "Quit Kelpad [terminate] Ctrl+Q @platform"};
+                                                    "Quit Kelpad [terminate] Ctrl+Q"};
         QTest::newRow("file") << "File"
-                              << QStringList{"New [newTab] Ctrl+N @app",
-                                             "New Tab [newTab] Ctrl+T @app",
-                                             "New Window [newWindow] Ctrl+Shift+N @app",
-                                             "Open\u2026 [openFiles] Ctrl+O @app",
+                              << QStringList{"New [new] Ctrl+N",
+                                             "New Tab [newTab] Ctrl+T",
+                                             "New Window [newWindow] Ctrl+Shift+N",
+                                             "Open\u2026 [openFiles] Ctrl+O",
                                              "Open Recent >",
                                              "---",
-                                             "Save [save] Ctrl+S @app",
-                                             "Save As\u2026 [saveAs] Ctrl+Shift+S @app",
+                                             "Save [save] Ctrl+S",
+                                             "Save As\u2026 [saveAs] Ctrl+Shift+S",
                                              "---",
-                                             "Close Tab [closeTab] Ctrl+W @app"};
+                                             "Close Tab [closeTab] Ctrl+W"};
         QTest::newRow("edit") << "Edit"
-                              << QStringList{"Undo [undo] Ctrl+Z @responder",
-                                             "Redo [redo] Ctrl+Shift+Z @responder",
+                              << QStringList{"Undo [undo] Ctrl+Z",
+                                             "Redo [redo] Ctrl+Shift+Z",
                                              "---",
-                                             "Cut [cut] Ctrl+X @responder",
-                                             "Copy [copy] Ctrl+C @responder",
-                                             "Paste [paste] Ctrl+V @responder",
-                                             "Select All [selectAll] Ctrl+A @responder",
-                                             "Select Line [selectLine] Ctrl+Shift+L @app",
+                                             "Cut [cut] Ctrl+X",
+                                             "Copy [copy] Ctrl+C",
+                                             "Paste [paste] Ctrl+V",
+                                             "Select All [selectAll] Ctrl+A",
+                                             "Select Line [selectLine] Ctrl+Shift+L",
                                              "---",
-                                             "Complete Word [completeWord] Ctrl+Space @app"};
+                                             "Complete Word [completeWord] Ctrl+Space"};
         QTest::newRow("search") << "Search"
-                                << QStringList{"Find / Replace\u2026 [find] Ctrl+F @app",
-                                               "Find Next [next] Ctrl+G @app",
-                                               "Find Previous [previous] Ctrl+Shift+G @app",
+                                << QStringList{"Find / Replace\u2026 [find] Ctrl+F",
+                                               "Find Next [next] Ctrl+G",
+                                               "Find Previous [previous] Ctrl+Shift+G",
                                                "---",
-                                               "Go to Line\u2026 [goToLine] Ctrl+L @app",
-                                               "Go to Symbol\u2026 [goToSymbol] Ctrl+Shift+O @app"};
+                                               "Go to Line\u2026 [goToLine] Ctrl+L",
+                                               "Go to Symbol\u2026 [goToSymbol] Ctrl+Shift+O"};
         QTest::newRow("view") << "View"
-                              << QStringList{"Dark Editor [toggleDark] @app",
-                                             "Word Wrap [toggleWrap] @app",
+                              << QStringList{"Dark Editor [toggleDark]",
+                                             "Word Wrap [toggleWrap]",
                                              "---",
-                                             "Zoom In [zoomIn] Ctrl+= @app",
-                                             "Zoom Out [zoomOut] Ctrl+- @app",
-                                             "Actual Size [resetZoom] Ctrl+0 @app",
+                                             "Zoom In [zoomIn] Ctrl+=",
+                                             "Zoom Out [zoomOut] Ctrl+-",
+                                             "Actual Size [resetZoom] Ctrl+0",
                                              "---",
-                                             "Choose Editor Font\u2026 [chooseFont] Ctrl+Shift+T @app",
-                                             "Reset Editor Font [resetEditorFont] @app",
-                                             "Enter Full Screen [toggleFullScreen] F11 @responder",
+                                             "Choose Editor Font\u2026 [chooseFont] Ctrl+Shift+T",
+                                             "Reset Editor Font [resetEditorFont]",
+                                             "Enter Full Screen [toggleFullScreen] F11",
                                              "---",
-                                             "Fold Current Block [foldCurrent] Ctrl+Alt+[ @app",
-                                             "Fold All Blocks [foldAll] Ctrl+Alt+Shift+[ @app",
-                                             "Unfold All [unfoldAll] Ctrl+Alt+] @app"};
+                                             "Fold Current Block [foldCurrent] Ctrl+Alt+[",
+                                             "Fold All Blocks [foldAll] Ctrl+Alt+Shift+[",
+                                             "Unfold All [unfoldAll] Ctrl+Alt+]"};
         QTest::newRow("window") << "Window"
-                                << QStringList{"Minimize [performMiniaturize] Ctrl+M @responder",
-                                               "Zoom [performZoom] @responder",
+                                << QStringList{"Minimize [performMiniaturize] Ctrl+M",
+                                               "Zoom [performZoom]",
                                                "---",
-                                               "Show Next Tab [selectNextTab] Ctrl+Tab @responder",
-                                               "Show Previous Tab [selectPreviousTab] Ctrl+Shift+Tab @responder",
-                                               "Merge All Windows [mergeAllWindows] @responder",
-                                               "Move Tab to New Window [moveTabToNewWindow] @responder",
+                                               "Show Next Tab [selectNextTab] Ctrl+Tab",
+                                               "Show Previous Tab [selectPreviousTab] Ctrl+Shift+Tab",
+                                               "Merge All Windows [mergeAllWindows]",
+                                               "Move Tab to New Window [moveTabToNewWindow]",
                                                "---",
-                                               "Bring All to Front [arrangeInFront] @platform"};
+                                               "Bring All to Front [arrangeInFront]"};
     }
 
     void menuBar() {
@@ -184,9 +184,8 @@ private slots:
             }
             QCOMPARE(shown, titles);
         }
-        QCOMPARE(app->syntaxMenu.data(), app->mainMenu()->menu("Syntax"));
-        QCOMPARE(describe(app->syntaxMenu).mid(0, 3),
-                 (QStringList{"Detect Automatically [detectLanguage] @app", "Plain text [chooseLanguage] @app", "---"}));
+        QCOMPARE(describe(app->mainMenu()->menu("Syntax")).mid(0, 3),
+                 (QStringList{"Detect Automatically [detectLanguage]", "Plain text [chooseLanguage]", "---"}));
     }
 
     void validation_data() {
@@ -209,7 +208,7 @@ private slots:
         }
         QTest::newRow("no window: syntax colour disabled")
             << "none" << none << "chooseSyntaxColor" << QVariant("keyword") << false << -1;
-        for (const char* action : {"newTab", "newWindow", "openFiles", "openRecent", "clearRecent", "about",
+        for (const char* action : {"new", "newTab", "newWindow", "openFiles", "openRecent", "clearRecent", "about",
                                    "importLanguage", "removeCustomLanguages", "resetSyntaxColors",
                                    "chooseActiveLineColor", "resetActiveLineColor"})
             QTest::addRow("no window: %s enabled", action) << "none" << none << action << nothing << true << -1;
@@ -266,8 +265,8 @@ private slots:
             }
         }
         QMenu scratch;
-        QAction* item = app->addMenuItem(&scratch, QStringLiteral("item"), action, represented);
-        QCOMPARE(app->validateMenuItem(item), enabled);
+        QAction* item = app->commands().addItem(&scratch, action, represented, QStringLiteral("item"));
+        QCOMPARE(app->commands().update(item), enabled);
         if (checked < 0) {
             QVERIFY(!item->isCheckable());
         } else {
