@@ -1,6 +1,7 @@
 #include "main/CodeView.h"
 
 #include "appearance/EditorTheme.h"
+#include "document/Document.h"
 #include "text/EditingRules.h"
 
 #include <QAbstractItemView>
@@ -149,15 +150,21 @@ void CodeView::inputMethodEvent(QInputMethodEvent* event) {
         scheduleCompletion();
 }
 
+QString CodeView::currentText() const { return document_ ? document_->text() : text(); }
+
+// The insertion is worked out before the edit: the document's text is still shared with
+// currentText() until then, and an edit while shared would copy it whole.
 void CodeView::insertNewline() {
     const QTextCursor cursor = textCursor();
-    textCursor().insertText(EditingRules::newlineInsertion(text(), cursor.selectionStart(), language.editing()));
+    const QString inserted = EditingRules::newlineInsertion(currentText(), cursor.selectionStart(), language.editing());
+    textCursor().insertText(inserted);
     ensureCursorVisible();
 }
 
 void CodeView::insertTab() {
     const QTextCursor cursor = textCursor();
-    textCursor().insertText(EditingRules::tabInsertion(text(), cursor.selectionStart(), language.editing()));
+    const QString inserted = EditingRules::tabInsertion(currentText(), cursor.selectionStart(), language.editing());
+    textCursor().insertText(inserted);
     ensureCursorVisible();
 }
 
@@ -179,7 +186,7 @@ void CodeView::complete() {
 }
 
 bool CodeView::showCompletions(qsizetype longerThan) {
-    const QString all = text();
+    const QString all = currentText();
     const TextRange partial = EditingRules::partialWordRange(all, textCursor().selectionStart());
     if (partial.length <= longerThan)
         return false;

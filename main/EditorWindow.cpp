@@ -62,6 +62,7 @@ EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::opti
     page_->setMinimumSize(550, 320);
     codeView_ = new CodeView;
     codeView_->setObjectName(QStringLiteral("codeView"));
+    codeView_->setDocument(&document_);
     lineRuler_ = new LineRuler(codeView_);
     lineRuler_->setDocument(&document_);
     codeView_->language = language();
