@@ -5,6 +5,7 @@
 // < 500 ms at 2 MB and < 60 ms at 100 KB; opening a 20 MB C file (decode, window, first paint,
 // idle) < 3 s with peak memory < 20x the file size (run BM_Open20MB alone for the peak:
 // --benchmark_filter=Open20MB; the figure is the process's high-water mark minus the one before).
+#include "BenchInputs.h"
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "main/SyntaxColoring.h"
@@ -23,34 +24,8 @@
 #include <random>
 
 namespace {
-
-// Deterministic C in the shape of ordinary sources: comments, strings, numbers, nesting.
-QByteArray cSource(qsizetype size) {
-    static const char* const names[] = {"buffer", "count", "index", "value", "node", "length", "state", "result"};
-    std::mt19937 random(7);
-    QByteArray out = "#include <stdio.h>\n#include <stdlib.h>\n\n";
-    int function = 0;
-    while (out.size() < size) {
-        const char* a = names[random() % 8];
-        const char* b = names[random() % 8];
-        out += "/* Computes the " + QByteArray(a) + " of a " + b + ".\n * Returns -1 on failure. */\n";
-        out += "static int " + QByteArray(a) + "_" + QByteArray::number(function++) + "(const char *" + b +
-               ", size_t n)\n{\n";
-        const int lines = 4 + int(random() % 12);
-        for (int i = 0; i < lines; ++i) {
-            switch (random() % 5) {
-            case 0: out += "    int " + QByteArray(a) + QByteArray::number(i) + " = " + QByteArray::number(random() % 4096) + ";\n"; break;
-            case 1: out += "    if (" + QByteArray(b) + "[n - 1] == '\\n') {\n        return 0x" + QByteArray::number(int(random() % 255), 16) + ";\n    }\n"; break;
-            case 2: out += "    printf(\"%s: %d\\n\", \"" + QByteArray(a) + "\", (int)n); // trace\n"; break;
-            case 3: out += "    for (size_t i = 0; i < n; ++i)\n        " + QByteArray(a) + "[i] = " + b + "[i] * 2.5f;\n"; break;
-            default: out += "    n = strlen(" + QByteArray(b) + ") + sizeof(struct " + a + ");\n"; break;
-            }
-        }
-        out += "    return -1;\n}\n\n";
-    }
-    out.truncate(out.lastIndexOf('\n', size - 1) + 1);
-    return out;
-}
+using BenchInputs::cSource;
+using BenchInputs::highWaterKb;
 
 struct Session {
     std::unique_ptr<EditorWindow> window;
@@ -60,10 +35,16 @@ struct Session {
         window->page()->resize(1050, 700);
         window->page()->show();
         settle();
+        untilLoaded(*window);
     }
     static void settle() {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
+    }
+    // A long text fills the view from the event loop; the figures are for the whole text.
+    static void untilLoaded(const EditorWindow& window) {
+        while (window.loading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     void caretToMiddle() {
         QTextCursor cursor = window->codeView()->textCursor();
@@ -143,16 +124,6 @@ void BM_ApplySpans(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplySpans)->Arg(100'000)->Arg(1'990'000)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
-long highWaterKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 void BM_Open20MB(benchmark::State& state) {
     const QString path = QStringLiteral("/tmp/kelpad-bench-20mb.c");
     {
@@ -173,6 +144,7 @@ void BM_Open20MB(benchmark::State& state) {
         auto window = std::make_unique<EditorWindow>(path, TextFile::decode(bytes).value(), bytes);
         window->page()->show();
         Session::settle();
+        Session::untilLoaded(*window);
         benchmark::DoNotOptimize(window->dirty());
         lines = window->codeView()->blockCount();
         state.PauseTiming();

@@ -1,6 +1,7 @@
 #include "main/CodeView.h"
 
 #include "appearance/EditorTheme.h"
+#include "document/Document.h"
 #include "text/EditingRules.h"
 
 #include <QAbstractItemView>
@@ -107,6 +108,11 @@ void CodeView::keyPressEvent(QKeyEvent* event) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
+    // Return, Tab and completion insert through the cursor, which ignores read-only.
+    if (isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
     completionTimer_->stop();
     const bool listShown = completer_->popup()->isVisible();
     const int key = event->key();
@@ -144,15 +150,21 @@ void CodeView::inputMethodEvent(QInputMethodEvent* event) {
         scheduleCompletion();
 }
 
+QString CodeView::currentText() const { return document_ ? document_->text() : text(); }
+
+// The insertion is worked out before the edit: the document's text is still shared with
+// currentText() until then, and an edit while shared would copy it whole.
 void CodeView::insertNewline() {
     const QTextCursor cursor = textCursor();
-    textCursor().insertText(EditingRules::newlineInsertion(text(), cursor.selectionStart(), language.editing()));
+    const QString inserted = EditingRules::newlineInsertion(currentText(), cursor.selectionStart(), language.editing());
+    textCursor().insertText(inserted);
     ensureCursorVisible();
 }
 
 void CodeView::insertTab() {
     const QTextCursor cursor = textCursor();
-    textCursor().insertText(EditingRules::tabInsertion(text(), cursor.selectionStart(), language.editing()));
+    const QString inserted = EditingRules::tabInsertion(currentText(), cursor.selectionStart(), language.editing());
+    textCursor().insertText(inserted);
     ensureCursorVisible();
 }
 
@@ -169,12 +181,12 @@ void CodeView::completeAutomatically() {
 
 void CodeView::complete() {
     completionTimer_->stop();
-    if (!showCompletions(0))
+    if (isReadOnly() || !showCompletions(0))
         QApplication::beep();
 }
 
 bool CodeView::showCompletions(qsizetype longerThan) {
-    const QString all = text();
+    const QString all = currentText();
     const TextRange partial = EditingRules::partialWordRange(all, textCursor().selectionStart());
     if (partial.length <= longerThan)
         return false;

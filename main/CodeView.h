@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 
+class Document;
 class QCompleter;
 class QStringListModel;
 class QTimer;
@@ -26,6 +27,9 @@ public:
     QString text() const;
     // Selects the range and scrolls it into view.
     void select(TextRange range);
+    // The document the view shows, kept in step with it by the window: Return, Tab and completion
+    // read its text instead of copying the view's. None: they copy the view's.
+    void setDocument(const Document* document) { document_ = document; }
 
     // Where the active-row band is painted, in viewport coordinates; empty when the preference
     // turns it off. Its colour and that preference are read from the theme model at each paint,
@@ -56,6 +60,8 @@ protected:
 private:
     friend class LineRuler;
 
+    // The document's text when there is one, else text().
+    QString currentText() const;
     void insertNewline();
     void insertTab();
     void scheduleCompletion();
@@ -64,6 +70,7 @@ private:
     bool showCompletions(qsizetype longerThan);
     void insertCompletion(const QString& word);
 
+    const Document* document_ = nullptr;
     QTimer* completionTimer_ = nullptr;
     QCompleter* completer_ = nullptr;
     QStringListModel* completionModel_ = nullptr;

@@ -9,6 +9,7 @@
 #include "main/FindBar.h"
 #include "main/FoldedPreviewPanel.h"
 #include "main/LineRuler.h"
+#include "main/ProgressiveLoad.h"
 #include "main/ReloadBar.h"
 #include "main/StatusText.h"
 #include "main/SyntaxColoring.h"
@@ -61,6 +62,7 @@ EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::opti
     page_->setMinimumSize(550, 320);
     codeView_ = new CodeView;
     codeView_->setObjectName(QStringLiteral("codeView"));
+    codeView_->setDocument(&document_);
     lineRuler_ = new LineRuler(codeView_);
     lineRuler_->setDocument(&document_);
     codeView_->language = language();
@@ -85,8 +87,21 @@ EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::opti
     loadFontPreference();
     building_ = false;
 
-    codeView_->setPlainText(document_.text());
-    adoptViewText();
+    if (document_.text().size() > ProgressiveLoad::threshold) {
+        // A long file shows its first screen now and fills in from the event loop; until then
+        // colouring and bracket marks wait and the status line shows the progress.
+        loader_ = new ProgressiveLoad(codeView_, document_.text(), this);
+        loader_->showProgressIn(status_->parentWidget());
+        connect(loader_, &ProgressiveLoad::progressed, this, [this] { updateStatus(); });
+        connect(loader_, &ProgressiveLoad::finished, this, [this] {
+            adoptViewText();
+            recolor();
+            updateStatus();
+        });
+    } else {
+        codeView_->setPlainText(document_.text());
+        adoptViewText();
+    }
 
     connect(codeView_->document(), &QTextDocument::contentsChange, this, &EditorWindow::noteChange);
     connect(codeView_->document(), &QTextDocument::contentsChanged, this, &EditorWindow::textDidChange);
@@ -108,6 +123,13 @@ QWidget* EditorWindow::page() const { return page_; }
 Preferences& EditorWindow::preferences() const { return preferences_ ? *preferences_ : Preferences::shared(); }
 
 Dialogs& EditorWindow::dialogs() const { return dialogs_ ? *dialogs_ : Dialogs::shared(); }
+
+bool EditorWindow::loading() const { return loader_ && !loader_->done(); }
+
+void EditorWindow::finishLoading() {
+    if (loading())
+        loader_->finish();
+}
 
 void EditorWindow::adoptViewText() {
     const QString& text = document_.text();
@@ -158,7 +180,7 @@ void EditorWindow::setLanguage(const Language& language) {
 
 void EditorWindow::recolor() {
     highlightWork_->stop();
-    if (building_)
+    if (building_ || loading())
         return;
     const QString& current = text();
     SyntaxColoring::Palette palette;
@@ -180,7 +202,9 @@ void EditorWindow::applyColorsEverywhere() { coloring_->applyAll(); }
 
 void EditorWindow::updateStatus(const std::optional<QString>& message) {
     QString line;
-    if (isFolded()) {
+    if (loading()) {
+        line = QStringLiteral("Loading… %1 %").arg(loader_->percent());
+    } else if (isFolded()) {
         line = StatusText::folded(foldedPreview_->regions().size(), language().name);
     } else if (message) {
         line = *message;
@@ -210,6 +234,8 @@ void EditorWindow::updateStatus(const std::optional<QString>& message) {
 }
 
 void EditorWindow::highlightBraces() {
+    if (loading())
+        return;
     QList<QTextEdit::ExtraSelection> marks;
     const QTextCursor cursor = codeView_->textCursor();
     if (!cursor.hasSelection()) {

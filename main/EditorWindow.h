@@ -23,6 +23,7 @@ class ElidedLabel;
 class FindBar;
 class FoldedPreviewPanel;
 class LineRuler;
+class ProgressiveLoad;
 class Preferences;
 class QTimer;
 class QWidget;
@@ -61,6 +62,12 @@ public:
     bool pristine() const { return document_.pristine(); }
     QString fileName() const { return document_.fileName(); }
     bool isFolded() const;
+    // A long file is still filling the text view, which is read-only until then; the document
+    // already holds the whole text.
+    bool loading() const;
+    // Puts the rest of a loading file in now: every command that works with offsets into the
+    // view or edits it (they all leave the folded preview first) does this first.
+    void finishLoading();
 
     const Language& language() const { return document_.language(); }
     SyntaxGrammar grammar() const { return SyntaxGrammar(language()); }
@@ -165,6 +172,7 @@ private:
     QTimer* highlightWork_ = nullptr;
     DiskWatch* diskWatch_ = nullptr;
     SyntaxColoring* coloring_ = nullptr;
+    ProgressiveLoad* loader_ = nullptr;
 
     double fontSize_ = 13;
     // Set while construction applies the preferences to the still empty text view.

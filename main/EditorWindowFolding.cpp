@@ -9,6 +9,7 @@
 // The preview is a snapshot of the text: the document, its selection, undo history and saved
 // state stay untouched underneath, and almost every command leaves the preview first.
 void EditorWindow::fold(bool all) {
+    finishLoading();
     const QString& current = text();
     std::optional<qsizetype> line;
     if (!all)
@@ -32,6 +33,7 @@ void EditorWindow::fold(bool all) {
 }
 
 void EditorWindow::unfold() {
+    finishLoading();
     if (!isFolded())
         return;
     foldedPreview_->hide();

@@ -91,7 +91,10 @@ void LineRuler::followEditor() {
 }
 
 bool LineRuler::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == editor_ && event->type() == QEvent::Resize)
+    // Installed on the editor alone. No comparison with editor_: the editor still sends events
+    // (losing focus) while it is being destroyed, when it is no longer a CodeView and reading
+    // the pointer as one is undefined.
+    if (event->type() == QEvent::Resize)
         followEditor();
     return QWidget::eventFilter(watched, event);
 }

@@ -35,6 +35,53 @@ bool isWordScalar(char32_t c) {
     }
 }
 
+// The scalar starting at `at` or ending at `end`, and how many units it takes.
+char32_t scalarAt(QStringView text, qsizetype at, qsizetype& units) {
+    units = 1;
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(text[at], text[at + 1]);
+    }
+    return text[at].unicode();
+}
+
+char32_t scalarBefore(QStringView text, qsizetype end, qsizetype& units) {
+    units = 1;
+    if (text[end - 1].isLowSurrogate() && end >= 2 && text[end - 2].isHighSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(text[end - 2], text[end - 1]);
+    }
+    return text[end - 1].unicode();
+}
+
+// The classes of the document word pattern, [\p{L}_][\p{L}\p{N}_]*.
+bool continuesWord(char32_t c) { return c == U'_' || QChar::isLetterOrNumber(c); }
+bool beginsWord(char32_t c) { return c == U'_' || QChar::isLetter(c); }
+
+// The document words that begin with `partial`, found from where `partial` occurs rather than by
+// listing every word of the text. A run of word characters holds exactly one word, from its first
+// letter or underscore to the run's end, so each run around an occurrence is looked at once.
+QStringList wordsBeginningWith(QStringView text, QStringView partial) {
+    QStringList words;
+    qsizetype units = 0;
+    for (qsizetype found = text.indexOf(partial); found >= 0;) {
+        qsizetype start = found;
+        while (start > 0 && continuesWord(scalarBefore(text, start, units)))
+            start -= units;
+        qsizetype end = found;
+        while (end < text.size() && continuesWord(scalarAt(text, end, units)))
+            end += units;
+        qsizetype word = start;
+        while (word < end && !beginsWord(scalarAt(text, word, units)))
+            word += units;
+        const QStringView candidate = text.sliced(word, end - word);
+        if (word < end && candidate.startsWith(partial))
+            words.append(candidate.toString());
+        found = text.indexOf(partial, std::max(end, found + 1));
+    }
+    return words;
+}
+
 QString trimmedBlanks(const QString& text) {
     const QList<uint> scalars = text.toUcs4();
     qsizetype first = 0, last = scalars.size();
@@ -101,17 +148,17 @@ QStringList EditingRules::completions(const QString& text, TextRange partialRang
     if (partialRange.location < 0 || partialRange.length < 1 || partialRange.end() > text.size())
         return {};
     const QString partial = text.mid(partialRange.location, partialRange.length);
-    const Result<Regex> words = Regex::compile(QStringLiteral("[\\p{L}_][\\p{L}\\p{N}_]*"));
-    if (!words.ok())
-        return {};
-
     const bool foldCase = style.ignoresCase;
     QStringList candidates;
-    for (const Regex::Match& match : words->matches(text)) {
-        const QStringView word = QStringView(text).mid(match.range().location, match.range().length);
-        // Most document words fail the exact prefix test; skip them before copying.
-        if (foldCase || word.startsWith(partial))
-            candidates.append(word.toString());
+    if (foldCase) {
+        const Result<Regex> words = Regex::compile(QStringLiteral("[\\p{L}_][\\p{L}\\p{N}_]*"));
+        if (!words.ok())
+            return {};
+        for (const Regex::Match& match : words->matches(text))
+            candidates.append(text.mid(match.range().location, match.range().length));
+    } else {
+        // Case decides: only the places where the fragment occurs can hold a candidate.
+        candidates = wordsBeginningWith(text, partial);
     }
     const bool afterAt = partialRange.location > 0 && text[partialRange.location - 1] == u'@';
     for (const QString& keyword : style.keywords)

@@ -209,6 +209,8 @@ void EditorFeedback::colourAndBracketLimits() {
     bytes.resize(length, 'x');
     EditorWindow* window = openText(bytes, "long.dg");
     QCOMPARE(window->language().id, QStringLiteral("custom:Digits"));
+    // A text this long fills the view from the event loop; colouring starts once it is in.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->loading(), 30'000);
     select(window, 1, 1);
     QCOMPARE(formatsOfFirstBlock(window).isEmpty(), !coloured);
     QCOMPARE(window->codeView()->extraSelections().size(), marked ? 1 : 0);

@@ -22,6 +22,7 @@ private slots:
     void goToSymbol_data();
     void goToSymbol();
     void noSymbols();
+    void ownCollaboratorsInsteadOfTheShared();
 
 private:
     EditorWindow* openText(const QString& text, const QString& name = QStringLiteral("file.txt")) {
@@ -150,6 +151,30 @@ void Navigation::noSymbols() {
     QVERIFY(fixture->dialogs->choices.isEmpty());
     QCOMPARE(window->status()->text(), QStringLiteral("No symbols found"));
     QCOMPARE(dump(window), QStringLiteral("3+0"));
+}
+
+// A window given its own preferences and dialogs reads and asks those, never the shared ones.
+void Navigation::ownCollaboratorsInsteadOfTheShared() {
+    MemoryPreferences preferences;
+    preferences.setValue(QStringLiteral("editorFontSize"), 20.0);
+    ScriptedDialogs dialogs;
+    const QString path = fixture->path(QStringLiteral("own.txt"));
+    DocumentFixture::write(path, "a\nb\nc\n");
+    const QByteArray bytes = DocumentFixture::read(path);
+    EditorWindow* window = fixture->add(std::make_unique<EditorWindow>(
+        FilePath::normalized(path), TextFile::decode(bytes).value(), bytes, QStringLiteral("Untitled"), &preferences,
+        &dialogs));
+    QCOMPARE(window->fontSize(), 20.0);
+
+    dialogs.answerTextInput(QStringLiteral("2"));
+    window->goToLine();
+    QCOMPARE(dialogs.textInputs.size(), 1);
+    QVERIFY(fixture->dialogs->textInputs.isEmpty());
+    QCOMPARE(dump(window), QStringLiteral("2+0"));
+
+    window->windowWillClose();
+    QVERIFY(preferences.text(QStringLiteral("windowFrame")).has_value());
+    QVERIFY(!Preferences::shared().text(QStringLiteral("windowFrame")).has_value());
 }
 
 QTEST_MAIN(Navigation)

@@ -44,7 +44,8 @@ private slots:
         frame->addPage(new Page("d[*]"));
         QCOMPARE(tabTexts(frame), (QStringList{"a", "c", "b", "d"}));
         QCOMPARE(WindowFrame::of(a), frame);
-        QCOMPARE(WindowFrame::of(new Page("loose")), nullptr);
+        Page loose("loose");
+        QCOMPARE(WindowFrame::of(&loose), nullptr);
     }
 
     void titleAndModifiedMarkFollowThePage() {

@@ -102,6 +102,8 @@ void TestEditingRules::completions_data() {
                                           << QStringList{QString::fromUtf8("étoile"), QString::fromUtf8("été")};
     QTest::newRow("digits and underscores inside words, a word starts at a letter")
         << "var_1 var_2 1vat va" << -1 << "c" << QStringList{} << QStringList{"var_1", "var_2", "vat"};
+    QTest::newRow("a word inside a longer run is that run's word")
+        << "x_ab ab9 12abc 9 ab" << -1 << "c" << QStringList{} << QStringList{"ab9", "abc"};
     QTest::newRow("case matters in c") << "se" << -1 << "c" << QStringList{"SELECT", "SET"} << QStringList{};
     QTest::newRow("sql ignores case") << "se" << -1 << "sql" << QStringList{"SELECT", "SET"} << QStringList{"SELECT", "SET"};
     QTest::newRow("visual-basic ignores case") << "Di" << -1 << "visual-basic" << QStringList{"DIM"} << QStringList{"DIM"};

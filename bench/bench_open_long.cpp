@@ -1,0 +1,151 @@
+// Opening a long file the way the application does (AppDelegate::open from the command line),
+// timed from the start of the process: the window with its first screen painted, the whole text
+// loaded, the longest stall of the event loop meanwhile (a heartbeat timer), and peak memory.
+// Targets for 20 MB of C: first screen ≤ 0.5 s, all loaded ≤ 3 s, peak ≤ 10× the file.
+//
+//   bench_open_long [--size BYTES] [--keep FILE]   writes the C file, opens it, prints JSON
+//   bench_open_long --open FILE                    opens FILE as is
+//
+// A small timed harness rather than Google Benchmark: the figures are once-per-process events.
+#include "BenchInputs.h"
+#include "app/AppDelegate.h"
+#include "main/CodeView.h"
+#include "main/EditorWindow.h"
+#include "platform/Preferences.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+double nowMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Milliseconds from the kernel starting this process to now (to a clock tick, 10 ms).
+double sinceExecMs() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // Field 22 (starttime) counts after the command name, which is in parentheses.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double started = double(fields.value(19).toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    return nowMs(CLOCK_BOOTTIME) - started;
+}
+
+// Paint events reach the filter before the widget paints; the stamp waits for the painting.
+class FirstPaint : public QObject {
+public:
+    std::function<void()> painted;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && painted) {
+            QTimer::singleShot(0, this, [this] {
+                if (painted) {
+                    painted();
+                    painted = nullptr;
+                }
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    const double execToMain = sinceExecMs();
+    QElapsedTimer clock;
+    clock.start();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Preferences::setShared(std::make_unique<MemoryPreferences>());
+    // Process start to here, then the clock runs on from here, leaving out writing the input.
+    double startup = execToMain + clock.nsecsElapsed() / 1e6;
+
+    QString path;
+    qsizetype size = 20'000'000;
+    bool keep = false;
+    const QStringList arguments = app.arguments();
+    for (int i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--open"))
+            path = arguments[i + 1];
+        else if (arguments[i] == QLatin1String("--size"))
+            size = arguments[i + 1].toLongLong();
+        else if (arguments[i] == QLatin1String("--keep"))
+            path = arguments[i + 1], keep = true;
+    }
+    const bool written = path.isEmpty() || keep;
+    if (path.isEmpty())
+        path = QStringLiteral("/tmp/kelpad-bench-open-%1.c").arg(getpid());
+    if (written) {
+        if (keep && QFileInfo::exists(path)) {
+            // Reuse what an earlier run wrote.
+        } else {
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly) || out.write(BenchInputs::cSource(size)) < 0) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+        }
+    }
+    clock.restart();
+    const double fileBytes = double(QFileInfo(path).size());
+    const long baseKb = BenchInputs::highWaterKb();
+
+    AppDelegate delegate;
+    delegate.setQuitsAfterLastWindowClosed(false);
+    FirstPaint firstPaint;
+    double shown = -1, painted = -1, loaded = -1, longestStall = 0, stallAt = 0, lastBeat = -1;
+    int beats = 0;
+
+    QTimer heartbeat;
+    heartbeat.setInterval(2);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const double now = clock.nsecsElapsed() / 1e6;
+        // Counted from the first screen on: before it the window is not there to answer.
+        if (lastBeat >= 0 && painted >= 0 && now - lastBeat > longestStall) {
+            longestStall = now - lastBeat;
+            stallAt = now;
+        }
+        lastBeat = now;
+        ++beats;
+        const QList<EditorWindow*> open = delegate.documents();
+        if (loaded < 0 && painted >= 0 && !open.isEmpty() && !open.first()->loading()) {
+            loaded = now;
+            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+        }
+    });
+
+    delegate.applicationDidFinishLaunching({path});
+    shown = clock.nsecsElapsed() / 1e6;
+    if (delegate.documents().isEmpty()) {
+        std::fprintf(stderr, "not opened\n");
+        return 1;
+    }
+    EditorWindow* document = delegate.documents().first();
+    document->codeView()->viewport()->installEventFilter(&firstPaint);
+    firstPaint.painted = [&] { painted = clock.nsecsElapsed() / 1e6; };
+    heartbeat.start();
+    app.exec();
+    const long peakKb = BenchInputs::highWaterKb();
+
+    std::printf("{\"bytes\": %.0f, \"lines\": %d, \"window_shown_ms\": %.0f, \"first_screen_ms\": %.0f, "
+                "\"loaded_ms\": %.0f, \"longest_stall_ms\": %.1f, \"stall_ended_ms\": %.0f, \"heartbeats\": %d, "
+                "\"peak_mb\": %.1f, \"peak_over_file\": %.2f, \"peak_growth_over_file\": %.2f, "
+                "\"startup_ms\": %.0f}\n",
+                fileBytes, document->codeView()->blockCount(), startup + shown, startup + painted, startup + loaded,
+                longestStall, startup + stallAt, beats, peakKb / 1024.0, peakKb * 1024.0 / fileBytes,
+                (peakKb - baseKb) * 1024.0 / fileBytes, startup);
+    if (!keep && written)
+        QFile::remove(path);
+    return 0;
+}

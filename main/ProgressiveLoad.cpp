@@ -1,0 +1,142 @@
+#include "main/ProgressiveLoad.h"
+
+#include <QBoxLayout>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace {
+// The characters a text view turns into a block break; a CR directly before an LF joins it.
+bool breaksAfter(QStringView text, qsizetype i) {
+    switch (text[i].unicode()) {
+    case u'\n':
+    case 0x2029: // paragraph separator
+    case 0xFDD0: // the beginning and end of a frame, to the text document
+    case 0xFDD1: return true;
+    case u'\r': return i + 1 == text.size() || text[i + 1] != u'\n';
+    default: return false;
+    }
+}
+
+// A cut between these two units would change what the view makes of them.
+bool holdsTogether(QChar before, QChar after) {
+    return (before.isHighSurrogate() && after.isLowSurrogate()) || (before == u'\r' && after == u'\n');
+}
+} // namespace
+
+qsizetype ProgressiveLoad::chunkEnd(QStringView text, qsizetype from, qsizetype size) {
+    const qsizetype reach = from + std::max<qsizetype>(size, 1);
+    if (reach >= text.size())
+        return text.size();
+    for (qsizetype i = reach - 1; i >= from; --i)
+        if (breaksAfter(text, i))
+            return i + 1;
+    // A line longer than a chunk: cut inside it, but not inside a pair.
+    qsizetype end = reach;
+    if (holdsTogether(text[end - 1], text[end]))
+        end = end - 1 > from ? end - 1 : end + 1;
+    return end;
+}
+
+ProgressiveLoad::ProgressiveLoad(QPlainTextEdit* view, QString text, QObject* parent, qsizetype chunk,
+                                 qsizetype first)
+    : QObject(parent), view_(view), text_(std::move(text)), chunk_(std::max<qsizetype>(chunk, 1)) {
+    wasReadOnly_ = view->isReadOnly();
+    inserted_ = chunkEnd(text_, 0, first);
+    view->setPlainText(text_.first(inserted_));
+    // The rest is the file as read, not an edit: no undo step, and a click meanwhile types nothing.
+    view->document()->setUndoRedoEnabled(false);
+    view->setReadOnly(true);
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setInterval(0);
+    connect(timer_, &QTimer::timeout, this, &ProgressiveLoad::slice);
+    if (inserted_ == text_.size())
+        QTimer::singleShot(0, this, &ProgressiveLoad::complete);
+    else
+        timer_->start();
+}
+
+ProgressiveLoad::~ProgressiveLoad() { delete bar_; }
+
+int ProgressiveLoad::percent() const {
+    return text_.isEmpty() ? 100 : int(inserted_ * 100 / text_.size());
+}
+
+void ProgressiveLoad::showProgressIn(QWidget* line) {
+    if (done_ || bar_ || !line || !line->layout())
+        return;
+    bar_ = new QProgressBar(line);
+    bar_->setRange(0, 100);
+    bar_->setValue(percent());
+    bar_->setTextVisible(false);
+    bar_->setMaximumWidth(160);
+    bar_->setMaximumHeight(12);
+    line->layout()->addWidget(bar_);
+}
+
+void ProgressiveLoad::slice() {
+    if (!view_) {
+        done_ = true;
+        return;
+    }
+    QElapsedTimer spent;
+    spent.start();
+    do
+        insertUpTo(chunkEnd(text_, inserted_, chunk_));
+    while (inserted_ < text_.size() && spent.elapsed() < sliceMs);
+    if (inserted_ < text_.size()) {
+        if (const int now = percent(); now != percent_) {
+            percent_ = now;
+            if (bar_)
+                bar_->setValue(now);
+            emit progressed(now);
+        }
+        timer_->start();
+        return;
+    }
+    complete();
+}
+
+void ProgressiveLoad::insertUpTo(qsizetype end) {
+    if (end <= inserted_)
+        return;
+    QTextDocument* document = view_->document();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    // The layout is told of every slice directly; the document's listeners hear of none, since
+    // what they keep of the text already is the whole of it.
+    const QSignalBlocker quiet(document);
+    cursor.insertText(QStringView(text_).sliced(inserted_, end - inserted_).toString());
+    inserted_ = end;
+}
+
+void ProgressiveLoad::finish() {
+    if (done_)
+        return;
+    timer_->stop();
+    if (view_)
+        insertUpTo(text_.size());
+    complete();
+}
+
+void ProgressiveLoad::complete() {
+    if (done_)
+        return;
+    done_ = true;
+    timer_->stop();
+    delete bar_;
+    if (view_) {
+        view_->document()->setUndoRedoEnabled(true);
+        view_->document()->setModified(false);
+        view_->setReadOnly(wasReadOnly_);
+    }
+    // Only the view needed it; the caller keeps its own copy of the text.
+    text_ = QString();
+    percent_ = 100;
+    emit progressed(100);
+    emit finished();
+}

@@ -1,0 +1,235 @@
+#include "DocumentFixture.h"
+
+#include "app/AppDelegate.h"
+#include "main/ProgressiveLoad.h"
+#include "main/StatusText.h"
+#include "platform/widgets/WindowFrame.h"
+#include "main/ElidedLabel.h"
+#include "main/FindBar.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTextDocument>
+
+namespace {
+// Ordinary source lines, just over the length that loads progressively.
+QString longText() {
+    QString text;
+    for (int line = 0; text.size() <= ProgressiveLoad::threshold; ++line)
+        text += QStringLiteral("int value_%1 = compute(%1, \"text\"); // note\n").arg(line);
+    return text;
+}
+
+bool waitLoaded(EditorWindow& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (window.loading() && waited.elapsed() < 60'000)
+        QTest::qWait(10);
+    return !window.loading();
+}
+} // namespace
+
+class TestProgressiveLoad : public QObject {
+    Q_OBJECT
+private slots:
+    void chunkEnd_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("from");
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<qsizetype>("end");
+        QTest::newRow("after the last line break in reach") << QString("ab\ncd\nef\ngh") << 0LL << 7LL << 6LL;
+        QTest::newRow("the rest when it fits") << QString("ab\ncd") << 3LL << 10LL << 5LL;
+        QTest::newRow("a long line is cut at the size") << QString("abcdefgh\n") << 0LL << 4LL << 4LL;
+        QTest::newRow("not inside a surrogate pair")
+            << (QString("abc") + QChar(0xD83D) + QChar(0xDE00) + "xyz") << 0LL << 4LL << 3LL;
+        QTest::newRow("a pair at the start is kept whole")
+            << (QString(QChar(0xD83D)) + QChar(0xDE00) + "xyz") << 0LL << 1LL << 2LL;
+        QTest::newRow("not between CR and LF") << QString("abc\r\nxyz") << 0LL << 4LL << 3LL;
+        QTest::newRow("after the LF of a CR LF") << QString("ab\r\ncd") << 0LL << 5LL << 4LL;
+        QTest::newRow("after a lone CR") << QString("abc\rxyz") << 0LL << 5LL << 4LL;
+        QTest::newRow("CR LF cut in a long line") << QString("abcdef\r\n") << 2LL << 5LL << 6LL;
+        QTest::newRow("after a paragraph separator") << (QString("ab") + QChar(0x2029) + "cd") << 0LL << 4LL << 3LL;
+        QTest::newRow("empty") << QString() << 0LL << 4LL << 0LL;
+    }
+    void chunkEnd() {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, from);
+        QFETCH(qsizetype, size);
+        QFETCH(qsizetype, end);
+        QCOMPARE(ProgressiveLoad::chunkEnd(text, from, size), end);
+    }
+
+    // Whatever the chunks, the view ends up exactly as if the text had been set whole.
+    void sameAsWhole_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("chunk");
+        const QString lines = QStringLiteral("first\nsecond line\n\nfourth\n");
+        QTest::newRow("LF, chunks of one") << lines << 1LL;
+        QTest::newRow("LF, chunks of three") << lines << 3LL;
+        QTest::newRow("CRLF, boundaries right after CR") << QStringLiteral("ab\r\ncd\r\nef\r\n") << 3LL;
+        QTest::newRow("lone CRs") << QStringLiteral("a\rb\r\rc") << 2LL;
+        const QString faces = QString(QChar(0xD83D)) + QChar(0xDE00);
+        QTest::newRow("surrogate pairs on every boundary") << QString(faces + faces + "x" + faces + "\n" + faces) << 1LL;
+        QTest::newRow("one long line") << QString(5000, QLatin1Char('x')) << 333LL;
+        QTest::newRow("empty") << QString() << 4LL;
+        QTest::newRow("ends with a line break") << QStringLiteral("a\n") << 1LL;
+        QString over = longText();
+        QTest::newRow("just over the threshold") << over << ProgressiveLoad::defaultChunk;
+    }
+    void sameAsWhole() {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, chunk);
+        QPlainTextEdit whole;
+        whole.setPlainText(text);
+        QPlainTextEdit chunked;
+        auto* load = new ProgressiveLoad(&chunked, text, &chunked, chunk, 2);
+        QSignalSpy finished(load, &ProgressiveLoad::finished);
+        QVERIFY(finished.wait(60'000));
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(load->done());
+        QCOMPARE(chunked.document()->blockCount(), whole.document()->blockCount());
+        QVERIFY(chunked.document()->toRawText() == whole.document()->toRawText());
+        QVERIFY(!chunked.document()->isUndoAvailable());
+        QVERIFY(!chunked.document()->isModified());
+    }
+
+    void windowWhileLoadingAndAfter() {
+        DocumentFixture fixture;
+        const QString text = longText();
+        DocumentFixture::write(fixture.path("long.c"), text.toUtf8());
+        EditorWindow& window = *fixture.open(fixture.path("long.c"));
+        window.page()->show();
+        QVERIFY(window.loading());
+        QVERIFY(window.codeView()->isReadOnly());
+        QVERIFY(window.codeView()->document()->characterCount() < text.size());
+        QVERIFY(window.status()->text().startsWith(QStringLiteral("Loading… ")));
+        QVERIFY(window.status()->text().endsWith(QStringLiteral(" %")));
+        QVERIFY(window.page()->findChild<QProgressBar*>());
+        QVERIFY(!window.dirty());
+
+        // Keys typed meanwhile change nothing, Return and Tab included.
+        window.codeView()->setFocus();
+        QTest::keyClick(window.codeView(), Qt::Key_A);
+        QTest::keyClick(window.codeView(), Qt::Key_Return);
+        QTest::keyClick(window.codeView(), Qt::Key_Tab);
+
+        QVERIFY(waitLoaded(window));
+        QVERIFY(!window.codeView()->isReadOnly());
+        QCOMPARE(window.codeView()->document()->availableUndoSteps(), 0);
+        QVERIFY(!window.dirty());
+        QVERIFY(!window.page()->isWindowModified());
+        QVERIFY(window.codeView()->text() == text);
+        QVERIFY(window.text() == text);
+        QCOMPARE(window.document().lineIndex().lineCount(), window.codeView()->blockCount());
+        QVERIFY(!window.status()->text().startsWith(QStringLiteral("Loading")));
+        QVERIFY(!window.page()->findChild<QProgressBar*>());
+
+        // Now it is an ordinary document: an edit is one undo step and makes it dirty.
+        QTest::keyClick(window.codeView(), Qt::Key_B);
+        QVERIFY(window.dirty());
+        QCOMPARE(window.codeView()->document()->availableUndoSteps(), 1);
+        window.codeView()->undo();
+        QVERIFY(!window.dirty());
+    }
+
+    // Commands that work with offsets into the text see all of it.
+    void askingForTheTextFinishesLoading() {
+        DocumentFixture fixture;
+        const QString text = longText();
+        DocumentFixture::write(fixture.path("long.c"), text.toUtf8());
+        EditorWindow& window = *fixture.open(fixture.path("long.c"));
+        window.page()->show();
+        QVERIFY(window.loading());
+        window.showSearch();
+        window.findBar()->query()->setText(QStringLiteral("value_20000 "));
+        window.findNext();
+        QVERIFY(!window.loading());
+        QVERIFY(!window.codeView()->isReadOnly());
+        QCOMPARE(window.codeView()->textCursor().selectedText(), QStringLiteral("value_20000 "));
+        QCOMPARE(window.codeView()->textCursor().selectionStart(), text.indexOf(QStringLiteral("value_20000 ")));
+        QCOMPARE(window.codeView()->document()->availableUndoSteps(), 0);
+    }
+};
+
+class TestOpeningLongFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QVERIFY(folder.isValid());
+        qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
+        Preferences::setShared(std::make_unique<MemoryPreferences>());
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        Dialogs::setShared(std::move(scripted));
+        app = new AppDelegate;
+        app->setQuitsAfterLastWindowClosed(false);
+    }
+    void cleanup() {
+        delete app;
+        for (WindowFrame* frame : WindowFrame::all())
+            delete frame;
+        Dialogs::setShared(nullptr);
+        Preferences::setShared(nullptr);
+    }
+
+    void closingMidLoadLeavesNothing() {
+        const QString path = folder.filePath("long.c");
+        QVERIFY(write(path, longText().toUtf8()));
+        app->open(path);
+        QCOMPARE(app->documents().size(), 1);
+        EditorWindow* document = app->documents().first();
+        QVERIFY(document->loading());
+        QPointer<ProgressiveLoad> load = document->findChild<ProgressiveLoad*>();
+        QPointer<EditorWindow> window = document;
+        QPointer<QWidget> page = document->page();
+        QVERIFY(load);
+        QVERIFY(WindowFrame::of(page)->close());
+        QTRY_VERIFY(!window);
+        QVERIFY(!load);
+        QVERIFY(!page);
+        QVERIFY(app->documents().isEmpty());
+        QVERIFY(dialogs->alerts.isEmpty());
+        // Nothing left to fire.
+        QTest::qWait(50);
+        QVERIFY(app->documents().isEmpty());
+    }
+
+    void undecodableFileShowsNothing() {
+        const QString path = folder.filePath("broken.c");
+        // Valid until the very end, where one byte is not UTF-8.
+        QVERIFY(write(path, longText().toUtf8() + "\xff\n"));
+        app->open(path);
+        QCOMPARE(dialogs->alertMessages(), QStringList{"Couldn't open broken.c"});
+        QCOMPARE(dialogs->alerts[0].informative, TextFile::unsupported().description);
+        QVERIFY(app->documents().isEmpty());
+        QVERIFY(WindowFrame::all().isEmpty());
+    }
+
+private:
+    static bool write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    QTemporaryDir folder;
+    ScriptedDialogs* dialogs = nullptr;
+    AppDelegate* app = nullptr;
+};
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    int status = 0;
+    {
+        TestProgressiveLoad test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        TestOpeningLongFiles test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    return status;
+}
+
+#include "tst_ProgressiveLoad.moc"
