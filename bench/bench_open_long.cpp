@@ -12,6 +12,7 @@
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
+#include "tests/support/MemoryPreferences.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "main/ElidedLabel.h"
+#include "tests/support/MemoryPreferences.h"
 
 #include <optional>
 

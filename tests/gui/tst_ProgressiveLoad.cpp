@@ -6,6 +6,7 @@
 #include "platform/widgets/WindowFrame.h"
 #include "main/ElidedLabel.h"
 #include "main/FindBar.h"
+#include "tests/support/MemoryPreferences.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
