@@ -16,7 +16,7 @@
 #include "platform/Preferences.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/WindowFrame.h"
-#include "syntax/Graphemes.h"
+#include "text/Graphemes.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/RegularFile.h"
-#include "syntax/Graphemes.h"
+#include "text/Graphemes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "platform/Regex.h"
 #include "syntax/CustomLanguage.h"
-#include "syntax/Graphemes.h"
+#include "text/Graphemes.h"
 #include "syntax/Language.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "platform/Regex.h"
 #include "syntax/CustomSpans.h"
-#include "syntax/Graphemes.h"
+#include "text/Graphemes.h"
 #include "syntax/PrismEngine.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "text/EditingRules.h"
 
 #include "platform/Regex.h"
-#include "syntax/Graphemes.h"
+#include "text/Graphemes.h"
 #include "text/LineIndex.h"
 
 #include <QSet>

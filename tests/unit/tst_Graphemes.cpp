@@ -1,5 +1,5 @@
 #include "syntax/CustomLanguage.h"
-#include "syntax/Graphemes.h"
+#include "text/Graphemes.h"
 #include "syntax/Language.h"
 
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "syntax/Graphemes.h"
+#include "text/Graphemes.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
