@@ -133,13 +133,12 @@ void FindBar::find(bool forward, bool typing) {
         return;
     TextRange selection = selectionOf(view_->textCursor());
     const QString key = SearchStep::key(query_->text(), caseBox_->isChecked(), regexBox_->isChecked());
-    const Result<QList<Regex::Match>> searched = compiled->matches(document_.text());
+    const std::optional<QList<Regex::Match>> searched = matchesIn(*compiled, document_.text());
     if (!searched) {
-        emit message(searched.error().description);
         QApplication::beep();
         return;
     }
-    const QList<Regex::Match>& matches = searched.value();
+    const QList<Regex::Match>& matches = *searched;
     const bool repeated = !typing && key == lastSearchKey_ && lastSearchRange_ == selection;
     // While the query is typed, a match that starts where the selection starts is the one wanted:
     // typing on extends the match found so far instead of jumping past it.
@@ -164,18 +163,25 @@ void FindBar::find(bool forward, bool typing) {
     emit message(QString());
 }
 
+std::optional<QList<Regex::Match>> FindBar::matchesIn(const SearchPattern& compiled, const QString& text) {
+    Result<QList<Regex::Match>> searched = compiled.matches(text);
+    if (!searched) {
+        emit message(searched.error().description);
+        return std::nullopt;
+    }
+    return std::move(searched.value());
+}
+
 void FindBar::replaceOne() {
     emit searching();
     const std::optional<SearchPattern> compiled = pattern();
     if (!compiled)
         return;
     const QString current = document_.text();
-    const Result<QList<Regex::Match>> searched = compiled->matches(current);
-    if (!searched) {
-        emit message(searched.error().description);
+    const std::optional<QList<Regex::Match>> searched = matchesIn(*compiled, current);
+    if (!searched)
         return;
-    }
-    const QList<Regex::Match>& matches = searched.value();
+    const QList<Regex::Match>& matches = *searched;
     const qsizetype target = SearchStep::replaceTarget(matches, selectionOf(view_->textCursor()));
     if (target < 0) {
         emit message(QStringLiteral("No match found"));
@@ -204,12 +210,10 @@ void FindBar::replaceAll() {
     const QString current = document_.text();
     // A search cut short leaves the text as it was: replacing only the matches found so far
     // would look like a complete Replace All.
-    const Result<QList<Regex::Match>> searched = compiled->matches(current);
-    if (!searched) {
-        emit message(searched.error().description);
+    const std::optional<QList<Regex::Match>> searched = matchesIn(*compiled, current);
+    if (!searched)
         return;
-    }
-    const QList<Regex::Match>& matches = searched.value();
+    const QList<Regex::Match>& matches = *searched;
     if (matches.isEmpty()) {
         emit message(QStringLiteral("No match found"));
         return;

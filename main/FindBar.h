@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Regex.h"
 #include "platform/TextRange.h"
 
 #include <QString>
@@ -57,6 +58,9 @@ private:
     // The query compiled; none (after opening the bar or telling the error) when the query is
     // empty or not a valid expression.
     std::optional<SearchPattern> pattern();
+    // The query's matches in `text`; none, after telling why in the status line, when the search
+    // was cut short.
+    std::optional<QList<Regex::Match>> matchesIn(const SearchPattern& compiled, const QString& text);
     // Selects the range, scrolls it into view and gives the text view the focus.
     void reveal(TextRange range);
 

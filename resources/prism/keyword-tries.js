@@ -28,12 +28,6 @@ var PrismKeywordTries = (function () {
         return null;
     }
 
-    function literal(c) {
-        var ch = String.fromCharCode(c);
-        if (/[A-Za-z0-9_]/.test(ch)) return ch;
-        if (c >= 32 && c < 127) return /[\\^$.*+?()[\]{}|\/\-]/.test(ch) ? '\\' + ch : ch;
-        return '\\u' + ('000' + c.toString(16)).slice(-4);
-    }
 
     function node() {
         return { keys: [], children: {}, end: -1, first: Infinity, last: -1 };
@@ -46,7 +40,7 @@ var PrismKeywordTries = (function () {
             var child = n.children[n.keys[i]];
             var rest = serialize(child);
             if (rest === null) return null;
-            parts.push(literal(n.keys[i]) + rest);
+            parts.push(PrismRegexSyntax.literal(n.keys[i]) + rest);
         }
         if (n.end < 0) return parts.length === 1 ? parts[0] : '(?:' + parts.join('|') + ')';
         if (!parts.length) return '';
@@ -88,7 +82,7 @@ var PrismKeywordTries = (function () {
         for (var k = 0; k < root.keys.length; k++) {
             var rest = serialize(root.children[root.keys[k]]);
             if (rest === null) return null;
-            parts.push(literal(root.keys[k]) + rest);
+            parts.push(PrismRegexSyntax.literal(root.keys[k]) + rest);
         }
         return parts.join('|');
     }

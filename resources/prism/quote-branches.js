@@ -11,12 +11,6 @@
 var PrismQuoteBranches = (function () {
     var mostQuotes = 4;
 
-    function literal(c) {
-        var ch = String.fromCharCode(c);
-        if (/[A-Za-z0-9_]/.test(ch)) return ch;
-        if (c >= 32 && c < 127) return /[\\^$.*+?()[\]{}|\/\-]/.test(ch) ? '\\' + ch : ch;
-        return '\\u' + ('000' + c.toString(16)).slice(-4);
-    }
 
     // The code units a capturing group matches when it is one character out of a few.
     function quotes(atom, ignoreCase) {
@@ -70,9 +64,9 @@ var PrismQuoteBranches = (function () {
                 if (!count([rest], refersHere) || count([rest], isCapture) || count(alts, refersHere) !== count([rest], refersHere))
                     continue;
                 var branches = units.map(function (c) {
-                    return literal(c) + syntax.serializeSequence(rest, function (atom, term) {
+                    return PrismRegexSyntax.literal(c) + syntax.serializeSequence(rest, function (atom, term) {
                         if (!refersHere(atom)) return undefined;
-                        return term.quantifier ? '(?:' + literal(c) + ')' : literal(c);
+                        return term.quantifier ? '(?:' + PrismRegexSyntax.literal(c) + ')' : PrismRegexSyntax.literal(c);
                     });
                 });
                 text = syntax.serializeSequence(terms.slice(0, i)) + '(?=' + syntax.serializeTerm(t) + ')(?:' +

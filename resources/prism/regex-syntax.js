@@ -282,8 +282,17 @@ var PrismRegexSyntax = (function () {
     }
 
 
+    // A pattern that matches exactly the code unit c, outside a class.
+    function literal(c) {
+        var ch = String.fromCharCode(c);
+        if (/[A-Za-z0-9_]/.test(ch)) return ch;
+        if (c >= 32 && c < 127) return /[\\^$.*+?()[\]{}|\/\-]/.test(ch) ? '\\' + ch : ch;
+        return '\\u' + ('000' + c.toString(16)).slice(-4);
+    }
+
     return {
         Unsupported: Unsupported,
+        literal: literal,
         // Alternatives (arrays of terms) of a pattern source; flags as RegExp's.
         parse: function (source, flags) {
             if (/[uv]/.test(flags)) throw new Unsupported();
