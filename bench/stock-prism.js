@@ -4,17 +4,9 @@
 //   node stock-prism.js PRISM_DIR GRAMMAR WARMUP_FILE FILE  →  {"ms": …, "tokens": …}
 'use strict';
 const fs = require('fs');
-const path = require('path');
-const vm = require('vm');
 
 const [prismDir, grammar, warmupFile, file] = process.argv.slice(2);
-const context = vm.createContext({});
-vm.runInContext(fs.readFileSync(path.join(prismDir, 'components/prism-core.js'), 'utf8'), context);
-const components = JSON.parse(fs.readFileSync(path.join(prismDir, 'components.json'), 'utf8'));
-const ids = Object.keys(components.languages).filter((id) => id !== 'meta');
-for (const id of require(path.join(prismDir, 'dependencies.js'))(components, ids).getIds())
-    vm.runInContext(fs.readFileSync(path.join(prismDir, `components/prism-${id}.js`), 'utf8'), context);
-const Prism = context.Prism;
+const Prism = require('./stock-prism-all').stockPrism(prismDir);
 
 function tokenize(text) {
     const env = { code: text, grammar: Prism.languages[grammar], language: grammar };

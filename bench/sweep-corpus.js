@@ -9,7 +9,6 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const vm = require('vm');
 
 const args = process.argv.slice(2);
 function option(name, fallback) {
@@ -103,14 +102,9 @@ function collect(roots, match, size) {
 }
 
 // Stock Prism with every component, to read each grammar's words.
+const { stockPrism: loadStockPrism } = require('./stock-prism-all');
 function stockPrism() {
-    const context = vm.createContext({});
-    vm.runInContext(fs.readFileSync(path.join(prismDir, 'components/prism-core.js'), 'utf8'), context);
-    const components = JSON.parse(fs.readFileSync(path.join(prismDir, 'components.json'), 'utf8'));
-    const ids = Object.keys(components.languages).filter((id) => id !== 'meta');
-    for (const id of require(path.join(prismDir, 'dependencies.js'))(components, ids).getIds())
-        vm.runInContext(fs.readFileSync(path.join(prismDir, `components/prism-${id}.js`), 'utf8'), context);
-    return context.Prism;
+    return loadStockPrism(prismDir);
 }
 
 // Literal words of the grammar's patterns: keywords, builtins, directives.

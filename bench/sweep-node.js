@@ -8,7 +8,6 @@
 // start, length, kind)}. One JSON answer a line: {"cpu": ms, "wall": ms, "count": triples}.
 'use strict';
 const fs = require('fs');
-const path = require('path');
 const readline = require('readline');
 const vm = require('vm');
 
@@ -23,13 +22,7 @@ const kinds = vm.createContext({});
 vm.runInContext(fs.readFileSync(option('--kinds'), 'utf8'), kinds);
 
 function stockTokenizer() {
-    const context = vm.createContext({});
-    vm.runInContext(fs.readFileSync(path.join(prismDir, 'components/prism-core.js'), 'utf8'), context);
-    const components = JSON.parse(fs.readFileSync(path.join(prismDir, 'components.json'), 'utf8'));
-    const ids = Object.keys(components.languages).filter((id) => id !== 'meta');
-    for (const id of require(path.join(prismDir, 'dependencies.js'))(components, ids).getIds())
-        vm.runInContext(fs.readFileSync(path.join(prismDir, `components/prism-${id}.js`), 'utf8'), context);
-    const Prism = context.Prism;
+    const Prism = require('./stock-prism-all').stockPrism(prismDir);
     return (grammar, text) => {
         const env = { code: text, grammar: Prism.languages[grammar], language: grammar };
         if (!env.grammar) return new Int32Array(0);
