@@ -159,7 +159,8 @@ var PrismPatternFixes = (function () {
             var alts = reparse(source);
             var split = PrismQuoteBranches.split(alts, flags, wholeMatch);
             if (split !== null) alts = reparse(split);
-            var changed = PrismLoopUnrolling.unroll(alts, reparse, flags.indexOf('i') >= 0) || split !== null;
+            var changed = PrismCountedGroups.expand(alts, reparse) || split !== null;
+            changed = PrismLoopUnrolling.unroll(alts, reparse, flags.indexOf('i') >= 0) || changed;
             changed = PrismKeywordTries.factor(alts, flags, reparse) || changed;
             return changed ? syntax.serializeAlternatives(alts) : source;
         } catch (e) {

@@ -141,9 +141,10 @@ var PrismQuoteBranches = (function () {
             var here = count([rest], refersHere);
             if (!here || count([rest], isCapture) || count(alts, refersHere) !== here) return null;
             var out = choice.units.map(function (c) {
-                return syntax.literal(c) + syntax.serializeSequence(rest, function (atom, term) {
-                    if (!refersHere(atom)) return undefined;
-                    return term.quantifier ? '(?:' + syntax.literal(c) + ')' : syntax.literal(c);
+                // literal() is one atom, so a quantifier on the reference binds to it alone; a
+                // quantified group would keep the pattern out of the JIT.
+                return syntax.literal(c) + syntax.serializeSequence(rest, function (atom) {
+                    return refersHere(atom) ? syntax.literal(c) : undefined;
                 });
             });
             if (choice.rest.length) out.push(classText(choice.rest) + syntax.serializeSequence(rest));

@@ -32,7 +32,7 @@ function random() {
 function pick(list) { return list[Math.floor(random() * list.length)]; }
 
 const context = vm.createContext({});
-for (const file of ['regex-syntax.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'patterns.js'])
+for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'patterns.js'])
     vm.runInContext(fs.readFileSync(path.join(wrapperDir, file), 'utf8'), context, { filename: file });
 const fixedSource = vm.runInContext('PrismPatternFixes.fixedSource', context);
 
@@ -172,6 +172,16 @@ for (let i = 0; i < 1500; i++) {
     for (let k = 6 + Math.floor(random() * 6); k > 0; k--) words.push(pick(stems) + pick(['', '', 'c', 'b']));
     const source = pick(['\\b', '', '^']) + '(?:' + words.map((w) => w.replace(/[.\-]/g, '\\$&')).join('|') + ')' + pick(['\\b', '', 'c', '(?!b)', '$']);
     check(source, pick(['', 'i', 'm']), textsFor('abcABx1-.d ', 6, 20), 'words');
+}
+
+// Counted groups, greedy and lazy, with bodies that can match the empty string and ones that
+// overlap what follows.
+const countedBodies = ['\\r?\\n|\\r', 'ab|a', 'a?', 'b|', '[ab]c?', 'a(?=b)|b', '\\d+\\.'];
+const counts = ['{2}', '{0}', '{1,3}', '{2,}', '{0,2}', '{1,}', '{3,4}'];
+for (let i = 0; i < 1000; i++) {
+    const source = pick(['', 'x', '(a)', '^']) + '(?:' + pick(countedBodies) + ')' + pick(counts) + pick(['', '?']) + pick(['', 'a', 'b$', '\\n', '(?!a)', '\\1']);
+    if (/\\1/.test(source) && !/\(a\)/.test(source)) continue;
+    check(source, pick(['', 'i', 'm']), textsFor('ab\n\r1.2c', 8, 20), 'counts');
 }
 
 // 5. Placeholder patterns of the templating languages, of which only the matched text is used:
