@@ -11,6 +11,8 @@
 // renumber the groups), as do long counts.
 var PrismCountedGroups = (function () {
     var mostCopies = 8;
+    // A + is a count of one or more; written out it doubles its group, so only up to a size.
+    var longestPlusCopy = 1000;
 
     function holdsCapture(alts) {
         return alts.some(function (terms) {
@@ -20,12 +22,26 @@ var PrismCountedGroups = (function () {
         });
     }
 
+    // Whether the next character decides which alternative can match: a + over ambiguous
+    // alternatives is left to the loop rules.
+    function deterministic(alts) {
+        var seen = [];
+        for (var i = 0; i < alts.length; i++) {
+            var f = PrismRegexSyntax.first(alts[i]);
+            if (f.nullable || PrismRegexSyntax.intersects(seen, f.set)) return false;
+            seen = PrismRegexSyntax.union(seen, f.set);
+        }
+        return true;
+    }
+
     function expanded(t) {
         var a = t.atom;
-        if (a.type !== 'group' || t.quantifier.charAt(0) !== '{' || holdsCapture(a.body)) return null;
+        var plus = t.quantifier.charAt(0) === '+';
+        if (a.type !== 'group' || (t.quantifier.charAt(0) !== '{' && !plus) || holdsCapture(a.body)) return null;
         var extra = t.max === Infinity ? 1 : t.max - t.min;
         if (t.min + extra > mostCopies) return null;
         var copy = '(?:' + PrismRegexSyntax.serializeAlternatives(a.body) + ')';
+        if (plus && (copy.length > longestPlusCopy || !deterministic(a.body))) return null;
         var out = '';
         for (var i = 0; i < t.min; i++) out += copy;
         if (t.max === Infinity) return out + copy + (t.lazy ? '*?' : '*');

@@ -177,7 +177,7 @@ for (let i = 0; i < 1500; i++) {
 // Counted groups, greedy and lazy, with bodies that can match the empty string and ones that
 // overlap what follows.
 const countedBodies = ['\\r?\\n|\\r', 'ab|a', 'a?', 'b|', '[ab]c?', 'a(?=b)|b', '\\d+\\.'];
-const counts = ['{2}', '{0}', '{1,3}', '{2,}', '{0,2}', '{1,}', '{3,4}'];
+const counts = ['{2}', '{0}', '{1,3}', '{2,}', '{0,2}', '{1,}', '{3,4}', '+'];
 for (let i = 0; i < 1000; i++) {
     const source = pick(['', 'x', '(a)', '^']) + '(?:' + pick(countedBodies) + ')' + pick(counts) + pick(['', '?']) + pick(['', 'a', 'b$', '\\n', '(?!a)', '\\1']);
     if (/\\1/.test(source) && !/\(a\)/.test(source)) continue;
