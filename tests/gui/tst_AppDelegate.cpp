@@ -2,6 +2,7 @@
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
+#include "tests/gui/AppFixture.h"
 #include "tests/support/MemoryPreferences.h"
 #include "platform/RecentDocuments.h"
 #include "platform/RectText.h"
@@ -52,20 +53,12 @@ private slots:
     }
 
     void init() {
-        Preferences::setShared(std::make_unique<MemoryPreferences>());
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        Dialogs::setShared(std::move(scripted));
-        app = new AppDelegate;
-        app->setQuitsAfterLastWindowClosed(false);
+        dialogs = AppFixture::installDoubles();
+        app = AppFixture::startApp();
     }
 
     void cleanup() {
-        delete app;
-        for (WindowFrame* frame : WindowFrame::all())
-            delete frame;
-        Dialogs::setShared(nullptr);
-        Preferences::setShared(nullptr);
+        AppFixture::tearDown(app);
     }
 
     void launchArguments_data() {

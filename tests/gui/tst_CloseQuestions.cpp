@@ -2,6 +2,7 @@
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
+#include "tests/gui/AppFixture.h"
 #include "tests/support/MemoryPreferences.h"
 #include "platform/RectText.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -83,20 +84,12 @@ private slots:
     void init() {
         for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
             write(root + "/" + name, QByteArray("text of ") + name + "\n");
-        Preferences::setShared(std::make_unique<MemoryPreferences>());
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        Dialogs::setShared(std::move(scripted));
-        app = new AppDelegate;
-        app->setQuitsAfterLastWindowClosed(false);
+        dialogs = AppFixture::installDoubles();
+        app = AppFixture::startApp();
     }
 
     void cleanup() {
-        delete app;
-        qDeleteAll(WindowFrame::all());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Dialogs::setShared(nullptr);
-        Preferences::setShared(nullptr);
+        AppFixture::tearDown(app);
     }
 
     void quitAsksEachModifiedDocumentOnce_data() {

@@ -3,6 +3,7 @@
 #include "app/MainMenu.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
+#include "tests/gui/AppFixture.h"
 #include "tests/support/MemoryPreferences.h"
 #include "platform/RecentDocuments.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -180,14 +181,10 @@ private:
     void start(bool withDocument) {
         auto counting = std::make_unique<CountingPreferences>();
         preferences = counting.get();
-        Preferences::setShared(std::move(counting));
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        Dialogs::setShared(std::move(scripted));
+        dialogs = AppFixture::installDoubles(std::move(counting));
         RecentDocuments().clear();
         QVERIFY(RecentDocuments().add(path));
-        app = new AppDelegate;
-        app->setQuitsAfterLastWindowClosed(false);
+        app = AppFixture::startApp();
         app->buildMenus();
         if (withDocument) {
             app->open(path);
@@ -198,12 +195,7 @@ private:
     }
 
     void finish() {
-        delete app;
-        app = nullptr;
-        qDeleteAll(WindowFrame::all());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Dialogs::setShared(nullptr);
-        Preferences::setShared(nullptr);
+        AppFixture::tearDown(app);
     }
 
     QTemporaryDir temp;

@@ -5,6 +5,7 @@
 #include "main/FindBar.h"
 #include "main/FoldedPreviewPanel.h"
 #include "platform/Preferences.h"
+#include "tests/gui/AppFixture.h"
 #include "tests/support/MemoryPreferences.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "platform/widgets/WindowFrame.h"
@@ -31,10 +32,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("one a, two a\n");
         file.close();
-        Preferences::setShared(std::make_unique<MemoryPreferences>());
-        Dialogs::setShared(std::make_unique<ScriptedDialogs>());
-        app = new AppDelegate;
-        app->setQuitsAfterLastWindowClosed(false);
+        AppFixture::installDoubles();
+        app = AppFixture::startApp();
         app->applicationDidFinishLaunching({path});
         document = app->current();
         frame = WindowFrame::of(document->page());
@@ -42,11 +41,7 @@ private slots:
     }
 
     void cleanup() {
-        delete app;
-        qDeleteAll(WindowFrame::all());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Dialogs::setShared(nullptr);
-        Preferences::setShared(nullptr);
+        AppFixture::tearDown(app);
     }
 
     // Replace All, then Undo with the focus left where the click put it.

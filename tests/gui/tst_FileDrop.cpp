@@ -2,6 +2,7 @@
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
+#include "tests/gui/AppFixture.h"
 #include "tests/support/MemoryPreferences.h"
 #include "platform/RecentDocuments.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -56,21 +57,13 @@ private slots:
     }
 
     void init() {
-        Preferences::setShared(std::make_unique<MemoryPreferences>());
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        Dialogs::setShared(std::move(scripted));
+        dialogs = AppFixture::installDoubles();
         RecentDocuments().clear();
-        app = new AppDelegate;
-        app->setQuitsAfterLastWindowClosed(false);
+        app = AppFixture::startApp();
     }
 
     void cleanup() {
-        delete app;
-        qDeleteAll(WindowFrame::all());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Dialogs::setShared(nullptr);
-        Preferences::setShared(nullptr);
+        AppFixture::tearDown(app);
     }
 
     // Dropped on the text of the window that is not in front: the files join that window, after

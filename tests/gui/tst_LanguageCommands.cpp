@@ -4,6 +4,7 @@
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
+#include "tests/gui/AppFixture.h"
 #include "tests/support/MemoryPreferences.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "platform/widgets/WindowFrame.h"
@@ -68,21 +69,13 @@ private slots:
     void init() {
         QVERIFY(temp.isValid());
         qputenv("XDG_DATA_HOME", temp.filePath("data").toUtf8());
-        Preferences::setShared(std::make_unique<MemoryPreferences>());
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        Dialogs::setShared(std::move(scripted));
-        app = new AppDelegate;
-        app->setQuitsAfterLastWindowClosed(false);
+        dialogs = AppFixture::installDoubles();
+        app = AppFixture::startApp();
         app->buildMenus();
     }
 
     void cleanup() {
-        delete app;
-        qDeleteAll(WindowFrame::all());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Dialogs::setShared(nullptr);
-        Preferences::setShared(nullptr);
+        AppFixture::tearDown(app);
     }
 
     void letterGroups_data() {

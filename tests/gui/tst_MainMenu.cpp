@@ -6,6 +6,7 @@
 #include "main/FindBar.h"
 #include "main/FoldedPreviewPanel.h"
 #include "platform/Preferences.h"
+#include "tests/gui/AppFixture.h"
 #include "tests/support/MemoryPreferences.h"
 #include "platform/RecentDocuments.h"
 #include "platform/widgets/AboutPanel.h"
@@ -77,22 +78,14 @@ private slots:
     }
 
     void init() {
-        Preferences::setShared(std::make_unique<MemoryPreferences>());
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        Dialogs::setShared(std::move(scripted));
+        dialogs = AppFixture::installDoubles();
         RecentDocuments().clear();
-        app = new AppDelegate;
-        app->setQuitsAfterLastWindowClosed(false);
+        app = AppFixture::startApp();
         app->buildMenus();
     }
 
     void cleanup() {
-        delete app;
-        qDeleteAll(WindowFrame::all());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Dialogs::setShared(nullptr);
-        Preferences::setShared(nullptr);
+        AppFixture::tearDown(app);
     }
 
     void menuBar_data() {

@@ -4,6 +4,7 @@
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
 #include "platform/Preferences.h"
+#include "tests/gui/AppFixture.h"
 #include "tests/support/MemoryPreferences.h"
 #include "platform/RecentDocuments.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -60,22 +61,15 @@ private slots:
     }
 
     void init() {
-        Preferences::setShared(std::make_unique<MemoryPreferences>());
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        Dialogs::setShared(std::move(scripted));
+        AppFixture::installDoubles();
         RecentDocuments().clear();
-        app = new AppDelegate;
-        app->setQuitsAfterLastWindowClosed(false);
+        app = AppFixture::startApp();
         app->applicationDidFinishLaunching({root + "/one.txt", root + "/R&D notes.txt"});
         app->newWindow();
     }
 
     void cleanup() {
-        delete app;
-        qDeleteAll(WindowFrame::all());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Dialogs::setShared(nullptr);
-        Preferences::setShared(nullptr);
+        AppFixture::tearDown(app);
     }
 
     void titlesKeepTheirWords() {
