@@ -78,7 +78,9 @@ EditorWindow::EditorWindow(Document document, Preferences* preferences, Dialogs*
     codeView_->document()->setDocumentMargin(8);
     coloring_ = new SyntaxColoring(codeView_);
     connect(coloring_, &SyntaxColoring::coloured, this, &EditorWindow::noteColoured);
-    coloring_->prepare(language());
+    // A text over the colour limit may never need the engine: it starts with the first job.
+    if (document_.text().size() <= colorLimit)
+        coloring_->prepare(language());
     diskWatch_ = new DiskWatch(this);
     connect(diskWatch_, &DiskWatch::touched, this, [this] { checkDisk(false); });
     buildInterface();
