@@ -28,6 +28,18 @@ QString longText() {
     return text;
 }
 
+// A window opened on a long C file, shown while it is still filling its view.
+struct LongFile {
+    DocumentFixture fixture;
+    const QString text = longText();
+    EditorWindow* window = nullptr;
+    LongFile() {
+        DocumentFixture::write(fixture.path("long.c"), text.toUtf8());
+        window = fixture.open(fixture.path("long.c"));
+        window->page()->show();
+    }
+};
+
 bool waitLoaded(EditorWindow& window) {
     QElapsedTimer waited;
     waited.start();
@@ -108,11 +120,9 @@ private slots:
     }
 
     void windowWhileLoadingAndAfter() {
-        DocumentFixture fixture;
-        const QString text = longText();
-        DocumentFixture::write(fixture.path("long.c"), text.toUtf8());
-        EditorWindow& window = *fixture.open(fixture.path("long.c"));
-        window.page()->show();
+        LongFile file;
+        const QString& text = file.text;
+        EditorWindow& window = *file.window;
         QVERIFY(window.loading());
         QVERIFY(window.codeView()->isReadOnly());
         QVERIFY(window.codeView()->document()->characterCount() < text.size());
@@ -148,11 +158,9 @@ private slots:
 
     // Commands that work with offsets into the text see all of it.
     void askingForTheTextFinishesLoading() {
-        DocumentFixture fixture;
-        const QString text = longText();
-        DocumentFixture::write(fixture.path("long.c"), text.toUtf8());
-        EditorWindow& window = *fixture.open(fixture.path("long.c"));
-        window.page()->show();
+        LongFile file;
+        const QString& text = file.text;
+        EditorWindow& window = *file.window;
         QVERIFY(window.loading());
         window.showSearch();
         window.findBar()->query()->setText(QStringLiteral("value_20000 "));
@@ -167,11 +175,9 @@ private slots:
     // Select All during the load selects the file, not the part that is in: the selection grows
     // with the text, and Copy takes the whole of it at once.
     void selectAllAndCopyDuringLoad() {
-        DocumentFixture fixture;
-        const QString text = longText();
-        DocumentFixture::write(fixture.path("long.c"), text.toUtf8());
-        EditorWindow& window = *fixture.open(fixture.path("long.c"));
-        window.page()->show();
+        LongFile file;
+        const QString& text = file.text;
+        EditorWindow& window = *file.window;
         QVERIFY(window.loading());
         window.codeView()->selectAll();
         window.codeView()->copy();
@@ -188,11 +194,9 @@ private slots:
 
     // Appearance and wrap apply to a loading text without putting the rest in at once.
     void preferencesDuringLoad() {
-        DocumentFixture fixture;
-        const QString text = longText();
-        DocumentFixture::write(fixture.path("long.c"), text.toUtf8());
-        EditorWindow& window = *fixture.open(fixture.path("long.c"));
-        window.page()->show();
+        LongFile file;
+        const QString& text = file.text;
+        EditorWindow& window = *file.window;
         QVERIFY(window.loading());
         Preferences::shared().setValue(QStringLiteral("wordWrap"), true);
         window.applyPreferences();
@@ -207,11 +211,8 @@ private slots:
     // Colouring starts with the window, not after the load, and its spans reach the blocks that
     // came in after them.
     void colouringDuringLoad() {
-        DocumentFixture fixture;
-        const QString text = longText();
-        DocumentFixture::write(fixture.path("long.c"), text.toUtf8());
-        EditorWindow& window = *fixture.open(fixture.path("long.c"));
-        window.page()->show();
+        LongFile file;
+        EditorWindow& window = *file.window;
         QVERIFY(window.loading());
         QVERIFY(window.recolorPending());
         QVERIFY(waitLoaded(window));
