@@ -158,6 +158,7 @@ private:
     // Asks whether an existing file that is not this document's may be replaced.
     bool confirmReplace(const QString& location);
     void alert(const QString& message, const QString& informative);
+    void showFold(bool all);
 
     Document document_;
     Preferences* preferences_ = nullptr;
@@ -176,6 +177,8 @@ private:
     ProgressiveLoad* loader_ = nullptr;
 
     double fontSize_ = 13;
+    // A fold waiting for the colouring under way to bring the spans.
+    QMetaObject::Connection foldWaiting_;
     // Set while construction applies the preferences to the still empty text view.
     bool building_ = false;
     // The caret, anchor and text generation last reported; Qt reports a move twice.

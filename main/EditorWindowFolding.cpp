@@ -2,14 +2,38 @@
 
 #include "main/CodeView.h"
 #include "main/FoldedPreviewPanel.h"
+#include "main/SyntaxColoring.h"
 #include "structure/CodeStructure.h"
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
 // The preview is a snapshot of the text: the document, its selection, undo history and saved
 // state stay untouched underneath, and almost every command leaves the preview first.
 void EditorWindow::fold(bool all) {
     finishLoading();
+    disconnect(foldWaiting_);
+    // A long text whose colouring is under way folds when its spans come in, rather than have
+    // them computed a second time here, freezing the window meanwhile. An edit first drops the
+    // fold, as it would leave a preview.
+    const qsizetype length = text().size();
+    if (!document_.spans() && length > SyntaxColoring::firstScreenFrom && length <= colorLimit) {
+        if (highlightWork_->isActive())
+            recolor();
+        if (coloring_->busy()) {
+            const quint64 generation = document_.generation();
+            foldWaiting_ = connect(this, &EditorWindow::recolored, this, [this, all, generation] {
+                disconnect(foldWaiting_);
+                if (document_.generation() == generation)
+                    showFold(all);
+            });
+            return;
+        }
+    }
+    showFold(all);
+}
+
+void EditorWindow::showFold(bool all) {
     const QString& current = text();
     std::optional<qsizetype> line;
     if (!all)
@@ -34,6 +58,7 @@ void EditorWindow::fold(bool all) {
 
 void EditorWindow::unfold() {
     finishLoading();
+    disconnect(foldWaiting_);
     if (!isFolded())
         return;
     foldedPreview_->hide();

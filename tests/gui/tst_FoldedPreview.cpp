@@ -25,6 +25,7 @@ private slots:
     void commandsLeaveThePreview_data();
     void commandsLeaveThePreview();
     void unfoldWhileEditingDoesNothing();
+    void longTextFoldsWithItsColouringsSpans();
 
 private:
     // Regions (0, 10) and (2, 5).
@@ -225,4 +226,30 @@ void TestFoldedPreview::unfoldWhileEditingDoesNothing() {
 }
 
 QTEST_MAIN(TestFoldedPreview)
+// A long text still being coloured folds once the colouring's spans are in, instead of having
+// them computed again while the window waits; an edit before then drops the fold.
+void TestFoldedPreview::longTextFoldsWithItsColouringsSpans() {
+    const int copies = 2500; // past the length where a first screen is coloured on its own
+    const QString text = QStringLiteral("/* { */ char s[] = \"}\";\n") + nested().repeated(copies);
+    EditorWindow* window = openText(text);
+    QVERIFY(window->recolorPending());
+    window->fold(true);
+    QVERIFY(!window->isFolded());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isFolded(), 120000);
+    // The braces in the comment and the string are not counted: the spans were there.
+    QCOMPARE(window->foldedPreview()->regions().size(), copies * 2);
+    QCOMPARE(window->foldedPreview()->regions().first(), (FoldRegion{1, 11}));
+
+    window->unfold();
+    typeAtEnd(window, QStringLiteral("x"));
+    window->fold(true);
+    QVERIFY(!window->isFolded());
+    typeAtEnd(window, QStringLiteral("y"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->recolorPending(), 120000);
+    QTest::qWait(50);
+    QVERIFY(!window->isFolded());
+    window->fold(true);
+    QVERIFY(window->isFolded()); // the spans are known now: at once
+}
+
 #include "tst_FoldedPreview.moc"
