@@ -82,7 +82,14 @@ const vm = require('vm');
 const context = vm.createContext({});
 vm.runInContext(parts.join('\n'), context, { filename: 'Prism.bundle.js' });
 const restructured = vm.runInContext('PrismPatternFixes.record()', context);
-for (const id of loadOrder) vm.runInContext(`PrismLoader.reset(); PrismLoader.grammar(${JSON.stringify(id)});`, context);
+// Templating languages make their placeholder patterns in a hook, so each grammar's hooks run
+// once on a text with every templating opener.
+const templated = JSON.stringify('<?php $a ?> <?= $a ?> {{ a }} {% a %} {# a #} <% a %> <%= a %> {$a} {a} [% a %] <#a> ${a} <@a/>');
+for (const id of loadOrder) {
+    const name = JSON.stringify(id);
+    vm.runInContext(`PrismLoader.reset(); PrismLoader.grammar(${name});
+        Prism.hooks.run('before-tokenize', { code: ${templated}, grammar: Prism.languages[${name}], language: ${name} });`, context);
+}
 const tables = {};
 for (const id of Object.keys(restructured)) tables[id] = JSON.stringify(restructured[id]);
 parts.push(`var PrismRestructuredTables = ${JSON.stringify(tables)};`);
