@@ -21,8 +21,9 @@ class ProgressiveLoad : public QObject {
 public:
     // Texts longer than this (UTF-16 units) load progressively.
     static constexpr qsizetype threshold = 1'000'000;
-    // The first slice, put in before the window shows: more than a screen of ordinary lines.
-    static constexpr qsizetype firstScreen = 64 * 1024;
+    // The first slice, put in before the window shows: more than a tall screen of ordinary
+    // lines. Showing the window lays out every block it holds, so no more than that.
+    static constexpr qsizetype firstScreen = 16 * 1024;
     // Units put in at once; slices are as many chunks as fit in sliceMs.
     static constexpr qsizetype defaultChunk = 32 * 1024;
     static constexpr int sliceMs = 8;

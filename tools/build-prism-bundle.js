@@ -92,8 +92,21 @@ const vm = require('vm');
 const context = vm.createContext({ PrismSection: (name) => sections[name] });
 vm.runInContext(parts.join('\n'), context, { filename: 'Prism.bundle.js' });
 const recorded = vm.runInContext('PrismLoader.record()', context);
-for (const id of loadOrder) vm.runInContext(`PrismLoader.reset(); PrismLoader.grammar(${JSON.stringify(id)});`, context);
+const restructured = vm.runInContext('PrismPatternFixes.record()', context);
+// Templating languages make their placeholder patterns in a hook, so each grammar's hooks run
+// once on a text with every templating opener.
+const templated = JSON.stringify('<?php $a ?> <?= $a ?> {{ a }} {% a %} {# a #} <% a %> <%= a %> {$a} {a} [% a %] <#a> ${a} <@a/>');
+for (const id of loadOrder) {
+    const name = JSON.stringify(id);
+    vm.runInContext(`PrismLoader.reset(); PrismLoader.grammar(${name});
+        Prism.hooks.run('before-tokenize', { code: ${templated}, grammar: Prism.languages[${name}], language: ${name} });`, context);
+}
 for (const id of Object.keys(recorded)) addSection(`patterns:${id}`, JSON.stringify(recorded[id]));
+// The tables patterns.js keeps by owner, for the patterns the grammars' walk does not reach
+// (placeholders); what it worked out for the walk, under no owner, is in the sections above.
+for (const owner of Object.keys(restructured)) {
+    if (owner !== '') addSection(`restructured:${owner}`, JSON.stringify(restructured[owner]));
+}
 
 parts.push('//# PrismSections');
 const escape = (text) => text.split('*/').join('*\u0001/');

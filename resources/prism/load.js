@@ -40,6 +40,12 @@ var PrismSections = (function () {
     };
 })();
 
+// patterns.js's own tables (the placeholder patterns of templating languages), by owner, as the
+// JSON text it expects; sections too.
+var PrismRestructuredTables = typeof Proxy === 'function' ? new Proxy({}, {
+    get: function (tables, owner) { return typeof owner === 'string' ? PrismSections('restructured:' + owner) : undefined; }
+}) : {};
+
 var PrismLoader = (function () {
     var loaded = {};
     var modifiedBy = null;
@@ -90,6 +96,7 @@ var PrismLoader = (function () {
     }
 
     function finalPatterns(id) {
+        PrismPatternFixes.prepare(id);
         var table = patternTable(id) || {};
         var record = recording ? (recording[id] = recording[id] || {}) : null;
         var visited = new WeakSet();

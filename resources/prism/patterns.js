@@ -151,14 +151,16 @@ var PrismPatternFixes = (function () {
     }
 
     // The rewrites that work on the parsed pattern rather than on its text.
-    function restructured(source, flags) {
+    // `wholeMatch`: the caller reads only the matched text, not the groups.
+    function restructured(source, flags, wholeMatch) {
         var syntax = PrismRegexSyntax;
         try {
             var reparse = function (text) { return syntax.parse(text, flags); };
             var alts = reparse(source);
-            var split = PrismQuoteBranches.split(alts, flags);
+            var split = PrismQuoteBranches.split(alts, flags, wholeMatch);
             if (split !== null) alts = reparse(split);
-            var changed = PrismLoopUnrolling.unroll(alts, reparse, flags.indexOf('i') >= 0) || split !== null;
+            var changed = PrismCountedGroups.expand(alts, reparse) || split !== null;
+            changed = PrismLoopUnrolling.unroll(alts, reparse, flags.indexOf('i') >= 0) || changed;
             changed = PrismKeywordTries.factor(alts, flags, reparse) || changed;
             return changed ? syntax.serializeAlternatives(alts) : source;
         } catch (e) {
@@ -195,20 +197,20 @@ var PrismPatternFixes = (function () {
         return tables[id];
     }
 
-    function restructuredOnce(source, flags) {
-        var k = key(source, flags);
-        var known = table(component)[k];
+    function restructuredOnce(source, flags, wholeMatch, owner) {
+        var k = key(source, flags) + (wholeMatch ? ':whole' : '');
+        var known = table(owner)[k];
         if (known !== undefined) return known === 0 ? source : known;
-        var result = restructured(source, flags);
-        if (recorded) (recorded[component] = recorded[component] || {})[k] = result === source ? 0 : result;
+        var result = restructured(source, flags, wholeMatch);
+        if (recorded) (recorded[owner] = recorded[owner] || {})[k] = result === source ? 0 : result;
         return result;
     }
 
-    function fixed(regex) {
+    function fixed(regex, wholeMatch, owner) {
         if (seen.has(regex)) return regex;
         var source = rewriteQuoted(regex.source);
         for (var i = 0; i < rewrites.length; i++) source = replaceAll(source, rewrites[i][0], rewrites[i][1]);
-        source = restructuredOnce(source, regex.flags);
+        source = restructuredOnce(source, regex.flags, wholeMatch, owner === undefined ? component : owner);
         if (source === regex.source) {
             seen.add(regex);
             return regex;
@@ -218,11 +220,30 @@ var PrismPatternFixes = (function () {
         return replacement;
     }
 
+    // Templating languages (PHP, Twig, ERB, …) cut their code out of the markup with a pattern
+    // made in a hook and handed to markup-templating's buildPlaceholders, out of reach of the
+    // walk below; PHP's spans the whole file when a file never leaves PHP. That method cannot be
+    // replaced, so the object is: every later component finds this one, which fixes the pattern
+    // and hands on. Only the matched text of such a pattern is used.
+    function fixPlaceholderPatterns() {
+        var original = Prism.languages['markup-templating'];
+        Prism.languages['markup-templating'] = {
+            buildPlaceholders: function (env, language, pattern, filter) {
+                if (env.language === language) pattern = fixed(pattern, true, 'placeholders:' + language);
+                return original.buildPlaceholders(env, language, pattern, filter);
+            },
+            tokenizePlaceholders: function (env, language) {
+                return original.tokenizePlaceholders(env, language);
+            }
+        };
+    }
+
     return {
         // Every regex reachable from Prism.languages; one walk per evaluated component, so the
         // already fixed ones are only looked up. `id` names the component just evaluated.
         apply: function (id) {
             component = id || '';
+            if (id === 'markup-templating') fixPlaceholderPatterns();
             var visited = new WeakSet();
             (function walk(node) {
                 for (var key in node) {
@@ -245,7 +266,14 @@ var PrismPatternFixes = (function () {
             recorded = {};
             return recorded;
         },
+        // For the loader (load.js), which puts the walked patterns in their final form itself:
+        // what apply() does for component `id` besides the walk.
+        prepare: function (id) {
+            if (id === 'markup-templating') fixPlaceholderPatterns();
+        },
         // For tests: the source a pattern gets, every rewrite applied.
-        fixedSource: function (source, flags) { return fixed(new RegExp(source, flags)).source; }
+        fixedSource: function (source, flags) { return fixed(new RegExp(source, flags)).source; },
+        // For tests: the source a placeholder pattern gets, of which only the matched text counts.
+        fixedPlaceholderSource: function (source, flags) { return fixed(new RegExp(source, flags), true, '').source; }
     };
 })();

@@ -1,19 +1,64 @@
-// Splits a string pattern whose closing quote is a backreference, ("|')(?:(?!\1)[^\\]|\\.)*\1,
-// into one branch per quote: (?=("|'))(?:"(?:(?!")[^\\]|\\.)*"|'(?:(?!')[^\\]|\\.)*').
+// Splits a pattern part whose closing delimiter is a backreference, ("|')(?:(?!\1)[^\\]|\\.)*\1,
+// into one branch per delimiter: (?=("|'))(?:"(?:(?!")[^\\]|\\.)*"|'(?:(?!')[^\\]|\\.)*').
 //
-// A backreference keeps the whole pattern in JavaScriptCore's regex interpreter (birb's string
-// pattern: 169 ms on 100 KB, V8 about 2 ms); with literal quotes it can be compiled, and the
-// loop then unrolls. The quote is still captured, in a lookahead, so its group keeps its number
-// and value for Prism's lookbehind and for anything after. Made only where the capturing group
-// is one of a few single characters, not quantified, stands in a top-level alternative, and
-// everything that refers to it follows it in that alternative with no capturing group of its
-// own (a branch per quote copies it, which would renumber later groups).
+// A loop that must check a backreference at every character cannot become a class, so
+// JavaScriptCore runs it one saved frame per character: Perl's s\…\…\ over 480 KB took it 1.3 s
+// (birb's strings: 169 ms on 100 KB, V8 about 2 ms). With a literal delimiter the lookahead
+// folds into the class and the loop unrolls. The delimiter is still captured, in a lookahead, so
+// its group keeps its number and value for Prism's lookbehind and for anything after. Each
+// branch starts with its own delimiter and exactly one can match: the same matches in the same
+// order.
+//
+// A group of a few characters gets a branch for each. A large class of delimiters (Perl's
+// quote-like operators take any punctuation) gets one for each printable ASCII punctuation
+// character in it, and one more for the rest of the class that keeps the backreference: rare
+// delimiters stay slow, common ones are fast.
+//
+// Made only where the capturing group is one character, not quantified, outside any
+// lookbehind (which matches backwards), and everything that refers to it follows it in the same
+// sequence with no capturing group of its own (a branch per delimiter copies that part, which
+// would renumber later groups).
 var PrismQuoteBranches = (function () {
     var mostQuotes = 4;
+    var punctuation = [[33, 47], [58, 64], [91, 96], [123, 126]];
 
+    function size(set) {
+        return set.reduce(function (n, r) { return n + r[1] - r[0] + 1; }, 0);
+    }
+    function members(set) {
+        var units = [];
+        set.forEach(function (r) { for (var c = r[0]; c <= r[1]; c++) units.push(c); });
+        return units;
+    }
+    function intersection(a, b) {
+        var out = [];
+        a.forEach(function (r) {
+            b.forEach(function (s) {
+                var low = Math.max(r[0], s[0]), high = Math.min(r[1], s[1]);
+                if (low <= high) out.push([low, high]);
+            });
+        });
+        return PrismRegexSyntax.union(out, []);
+    }
+    function without(a, units) {
+        return a.reduce(function (out, r) {
+            var low = r[0];
+            units.forEach(function (c) {
+                if (c < low || c > r[1]) return;
+                if (c > low) out.push([low, c - 1]);
+                low = c + 1;
+            });
+            if (low <= r[1]) out.push([low, r[1]]);
+            return out;
+        }, []);
+    }
+    function hex(c) { return '\\u' + ('000' + c.toString(16)).slice(-4); }
+    function classText(set) {
+        return '[' + set.map(function (r) { return r[0] === r[1] ? hex(r[0]) : hex(r[0]) + '-' + hex(r[1]); }).join('') + ']';
+    }
 
-    // The code units a capturing group matches when it is one character out of a few.
-    function quotes(atom, ignoreCase) {
+    // The exact set of code units a capturing group matches when it is one character, or null.
+    function charSet(atom) {
         var set = [];
         var alts = atom.body;
         for (var i = 0; i < alts.length; i++) {
@@ -21,14 +66,22 @@ var PrismQuoteBranches = (function () {
             if (terms.length !== 1 || terms[0].atom.type !== 'char' || terms[0].quantifier !== '') return null;
             set = PrismRegexSyntax.union(set, terms[0].atom.set);
         }
-        var units = [];
-        for (var r = 0; r < set.length; r++)
-            for (var c = set[r][0]; c <= set[r][1]; c++) {
-                if (units.length === mostQuotes) return null;
-                if (ignoreCase && /[A-Za-z]/.test(String.fromCharCode(c))) return null;
-                units.push(c);
-            }
-        return units;
+        return set;
+    }
+
+    // Which delimiters get a branch of their own, and the set left to the one that keeps the
+    // backreference; null when splitting would not pay or the sets are not exact.
+    function branching(set, ignoreCase) {
+        if (size(set) <= mostQuotes) {
+            var units = members(set);
+            if (ignoreCase && units.some(function (c) { return /[A-Za-z]/.test(String.fromCharCode(c)); })) return null;
+            return { units: units, rest: [] };
+        }
+        // Under the i flag the model widens non-ASCII sets, so what is left is not exact.
+        if (ignoreCase) return null;
+        var common = members(intersection(set, punctuation));
+        if (!common.length) return null;
+        return { units: common, rest: without(set, common) };
     }
 
     function count(alts, test) {
@@ -43,44 +96,71 @@ var PrismQuoteBranches = (function () {
     }
     function isCapture(atom) { return atom.type === 'capture'; }
 
-    function split(alts, flags) {
-        var syntax = PrismRegexSyntax;
-        var groupsBefore = 0;
-        var changed = false;
-        var out = alts.map(function (terms) {
-            var text = null;
-            for (var i = 0; i < terms.length && text === null; i++) {
-                var t = terms[i];
-                if (t.atom.type !== 'capture') {
-                    if (t.atom.body) groupsBefore += count(t.atom.body, isCapture);
-                    continue;
-                }
-                var group = ++groupsBefore;
-                var units = t.quantifier === '' ? quotes(t.atom, flags.indexOf('i') >= 0) : null;
-                groupsBefore += count(t.atom.body, isCapture);
-                if (!units) continue;
-                var rest = terms.slice(i + 1);
-                var refersHere = function (atom) { return atom.type === 'backreference' && atom.group === group; };
-                if (!count([rest], refersHere) || count([rest], isCapture) || count(alts, refersHere) !== count([rest], refersHere))
-                    continue;
-                var branches = units.map(function (c) {
-                    return PrismRegexSyntax.literal(c) + syntax.serializeSequence(rest, function (atom, term) {
-                        if (!refersHere(atom)) return undefined;
-                        return term.quantifier ? '(?:' + PrismRegexSyntax.literal(c) + ')' : PrismRegexSyntax.literal(c);
-                    });
-                });
-                text = syntax.serializeSequence(terms.slice(0, i)) + '(?=' + syntax.serializeTerm(t) + ')(?:' +
-                       branches.join('|') + ')';
-            }
-            if (text === null) return syntax.serializeSequence(terms);
-            changed = true;
-            return text;
+    function number(alts, next) {
+        alts.forEach(function (terms) {
+            terms.forEach(function (t) {
+                if (t.atom.type === 'capture') t.atom.group = ++next.value;
+                if (t.atom.body) number(t.atom.body, next);
+            });
         });
-        return changed ? out.join('|') : null;
+    }
+
+    // `wholeMatch`: only the matched text is read, so a group that nothing refers to any more
+    // can go, when no later group's number depends on it.
+    function split(alts, flags, wholeMatch) {
+        var syntax = PrismRegexSyntax;
+        var ignoreCase = flags.indexOf('i') >= 0;
+        var changed = false;
+        number(alts, { value: 0 });
+
+        function term(t) {
+            var a = t.atom;
+            if (!a.body) return a.source + t.quantifier;
+            var inside = a.open === '(?<=' || a.open === '(?<!' ? syntax.serializeAlternatives(a.body) : alternatives(a.body);
+            return a.open + inside + ')' + t.quantifier;
+        }
+        function alternatives(body) { return body.map(sequence).join('|'); }
+
+        function sequence(terms) {
+            var out = '';
+            for (var i = 0; i < terms.length; i++) {
+                var t = terms[i];
+                var split = t.atom.type === 'capture' && t.quantifier === '' ? branches(t, terms.slice(i + 1)) : null;
+                if (split !== null) return out + split;
+                out += term(t);
+            }
+            return out;
+        }
+
+        function branches(t, rest) {
+            var set = charSet(t.atom);
+            var choice = set && branching(set, ignoreCase);
+            if (!choice) return null;
+            var group = t.atom.group;
+            var refersHere = function (atom) { return atom.type === 'backreference' && atom.group === group; };
+            var here = count([rest], refersHere);
+            if (!here || count([rest], isCapture) || count(alts, refersHere) !== here) return null;
+            var out = choice.units.map(function (c) {
+                // literal() is one atom, so a quantifier on the reference binds to it alone; a
+                // quantified group would keep the pattern out of the JIT.
+                return syntax.literal(c) + syntax.serializeSequence(rest, function (atom) {
+                    return refersHere(atom) ? syntax.literal(c) : undefined;
+                });
+            });
+            if (choice.rest.length) out.push(classText(choice.rest) + syntax.serializeSequence(rest));
+            changed = true;
+            var later = function (atom) { return atom.type === 'backreference' && atom.group > group; };
+            if (wholeMatch && !choice.rest.length && !count(alts, later)) return '(?:' + out.join('|') + ')';
+            return '(?=' + syntax.serializeTerm(t) + ')(?:' + out.join('|') + ')';
+        }
+
+        var text = alternatives(alts);
+        return changed ? text : null;
     }
 
     return {
-        // The source with its backreferenced quotes split into branches; null when nothing changed.
+        // The source with its backreferenced delimiters split into branches; null when nothing
+        // changed.
         split: split
     };
 })();

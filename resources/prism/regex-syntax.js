@@ -303,6 +303,8 @@ var PrismRegexSyntax = (function () {
         serializeTerm: serializeTerm,
         first: first,
         union: union,
-        intersects: intersects
+        intersects: intersects,
+        intersection: function (a, b) { return complement(union(complement(a), complement(b))); },
+        difference: function (a, b) { return complement(union(complement(a), b)); }
     };
 })();

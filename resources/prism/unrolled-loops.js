@@ -138,6 +138,13 @@ var PrismLoopUnrolling = (function () {
         return inner.concat([reparse(run.atom.source + '+' + serializeSequence(rest))[0]]);
     }
 
+    function disjoint(singles) {
+        for (var i = 0; i < singles.length; i++)
+            for (var j = i + 1; j < singles.length; j++)
+                if (intersects(singles[i][0].atom.set, singles[j][0].atom.set)) return false;
+        return true;
+    }
+
     function unrolled(t, reparse, ignoreCase) {
         if (t.atom.type !== 'group' || t.max !== Infinity || t.min > 1) return null;
         var alts = [];
@@ -148,13 +155,35 @@ var PrismLoopUnrolling = (function () {
         var singles = alts.filter(function (terms) { return isSingle(terms) && terms[0].atom.set.length; });
         var others = alts.filter(function (terms) { return !isSingle(terms); });
         if (!singles.length || !others.length || holdsCapture(alts)) return null;
-        var single = mergedClass(singles);
-        if (single === null) return null;
         var singleSet = [];
         singles.forEach(function (terms) { singleSet = union(singleSet, terms[0].atom.set); });
+        var othersFirst = [];
         for (var i = 0; i < others.length; i++) {
             var f = first(others[i]);
-            if (f.nullable || intersects(f.set, singleSet)) return null;
+            if (f.nullable) return null;
+            othersFirst = union(othersFirst, f.set);
+        }
+        var single;
+        if (!intersects(othersFirst, singleSet)) {
+            single = mergedClass(singles);
+            if (single === null) return null;
+        } else {
+            // A single character that another alternative can also start with ((?: _|[^_\\]|\\.)
+            // in AsciiDoc) keeps its place among them for those characters; the rest of its
+            // class is the run. Sets are exact only without the i flag.
+            // Single characters that overlap one another as well make the loop itself
+            // ambiguous at every such character; those stay as written.
+            var free = PrismRegexSyntax.difference(singleSet, othersFirst);
+            if (ignoreCase || !free.length || !disjoint(singles)) return null;
+            single = classText(free);
+            others = [];
+            alts.forEach(function (terms) {
+                if (!isSingle(terms)) others.push(terms);
+                else {
+                    var shared = PrismRegexSyntax.intersection(terms[0].atom.set, othersFirst);
+                    if (shared.length) others.push(reparse(classText(shared))[0]);
+                }
+            });
         }
         var other = others.length === 1 ? serializeSequence(others[0]) : '(?:' + serializeAlternatives(others) + ')';
         // A lazy loop unrolls the same way with every quantifier lazy: at each position the

@@ -5,6 +5,7 @@
 #include "platform/FilePath.h"
 #include "main/StatusText.h"
 #include "platform/widgets/WindowFrame.h"
+#include "tests/gui/AppFixture.h"
 #include "main/ElidedLabel.h"
 #include "main/FindBar.h"
 #include "tests/support/MemoryPreferences.h"
@@ -231,20 +232,10 @@ private slots:
     void init() {
         QVERIFY(folder.isValid());
         qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
-        Preferences::setShared(std::make_unique<MemoryPreferences>());
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        Dialogs::setShared(std::move(scripted));
-        app = new AppDelegate;
-        app->setQuitsAfterLastWindowClosed(false);
+        dialogs = AppFixture::installDoubles();
+        app = AppFixture::startApp();
     }
-    void cleanup() {
-        delete app;
-        for (WindowFrame* frame : WindowFrame::all())
-            delete frame;
-        Dialogs::setShared(nullptr);
-        Preferences::setShared(nullptr);
-    }
+    void cleanup() { AppFixture::tearDown(app); }
 
     void closingMidLoadLeavesNothing() {
         const QString path = folder.filePath("long.c");

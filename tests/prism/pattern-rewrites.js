@@ -32,7 +32,7 @@ function random() {
 function pick(list) { return list[Math.floor(random() * list.length)]; }
 
 const context = vm.createContext({});
-for (const file of ['regex-syntax.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'patterns.js'])
+for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'patterns.js'])
     vm.runInContext(fs.readFileSync(path.join(wrapperDir, file), 'utf8'), context, { filename: file });
 const fixedSource = vm.runInContext('PrismPatternFixes.fixedSource', context);
 
@@ -153,14 +153,16 @@ for (let i = 0; i < 800; i++) {
 
 // 3. Random strings closed by a backreference, with groups before, inside and after.
 const heads = ['', '(^|[^\\\\])', '(a)?', 'a', '(?:b|(c))'];
-const opens = ['("|\')', '(["\'])', '(["\'`])', '([ab])', '(a|b|c|d|e)'];
+const opens = ['("|\')', '(["\'])', '(["\'`])', '([ab])', '(a|b|c|d|e)', '([^a-zA-Z0-9\\s{(\\[<])', '([^\\w\\s])', '(.)', '([\\s\\S])', '([!-\\/])'];
 const bodies = ['(?:(?!\\N)[^\\\\]|\\\\[\\s\\S])*', '(?:\\\\.|(?!\\N)[^\\\\\\r\\n])*', '[^"]*?', '(?:\\N\\N|[^"\'])*', '(x)?'];
 const ends = ['\\N', '\\N(?!\\N)', '\\N+', '\\N\\b', ''];
 for (let i = 0; i < 1500; i++) {
     const head = pick(heads);
     const n = (head.match(/\((?!\?)/g) || []).length + 1;
-    const source = (head + pick(opens) + pick(bodies) + pick(ends)).replace(/\\N/g, '\\' + n) + pick(['', '|"\\' + n, 'z']);
-    check(source, pick(['', 'i', 'm']), textsFor('ab"\'`\\xz\n', 8, 20), 'quotes');
+    const quoted = (head + pick(opens) + pick(bodies) + pick(ends)).replace(/\\N/g, '\\' + n);
+    // At the top, or nested in a group, optionally repeated, with another way out.
+    const source = pick([quoted, 'q(?:' + quoted + '|w)', '(?:' + quoted + '|x)*y', '(?=' + quoted + ')']) + pick(['', '|"\\' + n, 'z']);
+    check(source, pick(['', 'i', 'm']), textsFor('ab"\'`\\xz\n/|!\u00e9\u0001', 8, 20), 'quotes');
 }
 
 // 4. Random word lists, prefixes in every order.
@@ -172,5 +174,69 @@ for (let i = 0; i < 1500; i++) {
     check(source, pick(['', 'i', 'm']), textsFor('abcABx1-.d ', 6, 20), 'words');
 }
 
+// Counted groups, greedy and lazy, with bodies that can match the empty string and ones that
+// overlap what follows.
+const countedBodies = ['\\r?\\n|\\r', 'ab|a', 'a?', 'b|', '[ab]c?', 'a(?=b)|b', '\\d+\\.'];
+const counts = ['{2}', '{0}', '{1,3}', '{2,}', '{0,2}', '{1,}', '{3,4}'];
+for (let i = 0; i < 1000; i++) {
+    const source = pick(['', 'x', '(a)', '^']) + '(?:' + pick(countedBodies) + ')' + pick(counts) + pick(['', '?']) + pick(['', 'a', 'b$', '\\n', '(?!a)', '\\1']);
+    if (/\\1/.test(source) && !/\(a\)/.test(source)) continue;
+    check(source, pick(['', 'i', 'm']), textsFor('ab\n\r1.2c', 8, 20), 'counts');
+}
+
+// 5. Placeholder patterns of the templating languages, of which only the matched text is used:
+// every one Prism builds in its hooks, and random loops over quoted strings.
+function wholeMatches(regex, text) {
+    const sticky = new RegExp(regex.source, regex.flags.replace(/[gy]/g, '') + 'g');
+    const out = [];
+    for (let at = 0; at <= text.length; at++) {
+        sticky.lastIndex = at;
+        const m = sticky.exec(text);
+        out.push(m ? m.index + ':' + JSON.stringify(m[0]) : '-');
+    }
+    return out;
+}
+function checkWhole(source, flags, texts, label) {
+    const rewritten = fixedPlaceholderSource(source, flags);
+    if (rewritten === source) return false;
+    const before = new RegExp(source, flags), after = new RegExp(rewritten, flags);
+    for (const text of texts) {
+        const a = wholeMatches(before, text), b = wholeMatches(after, text);
+        compared++;
+        const i = a.findIndex((v, k) => v !== b[k]);
+        if (i >= 0 && ++failures <= 10)
+            console.log(`${label}: /${source}/${flags} -> /${rewritten}/ differs at ${i} of ${JSON.stringify(text)}:\n  ${a[i]}\n  ${b[i]}`);
+    }
+    return true;
+}
+const fixedPlaceholderSource = vm.runInContext('PrismPatternFixes.fixedPlaceholderSource', context);
+const placeholders = new Map();
+vm.runInContext(`(function () {
+    var original = Prism.languages['markup-templating'];
+    Prism.languages['markup-templating'] = {
+        buildPlaceholders: function (env, language, pattern) { placeholders.set(pattern.source + '/' + pattern.flags, pattern); },
+        tokenizePlaceholders: original.tokenizePlaceholders
+    };
+    Object.keys(Prism.languages).forEach(function (id) {
+        Prism.hooks.run('before-tokenize', { code: '<?php $a ?> {{ a }} {% a %} {# a #} <% a %> {$a} {a} [% a %] <#a> \${a}', grammar: Prism.languages[id], language: id });
+    });
+})()`, Object.assign(context2, { placeholders }));
+let changedPlaceholders = 0;
+for (const regex of placeholders.values()) {
+    const texts = textsFor(regex.source, 12, 60).concat(textsFrom(['<?php', '<?', '?>', '{{', '}}', '{%', '%}', '<%', '%>', '"', "'", '\\', '//', '#', '/*', '*/', '\n', 'a', ' ', '?'], 12, 40));
+    if (checkWhole(regex.source, regex.flags, texts, 'placeholder')) changedPlaceholders++;
+}
+for (let i = 0; i < 800; i++) {
+    const body = pick(['(?:\\\\[\\s\\S]|(?!\\N)[^\\\\])*', '[^"]*?', '(?:(?!\\N)[\\s\\S])*']);
+    const item = '(' + pick(['"|\'', '["\'`]', 'a|b']) + ')' + body + '\\N';
+    const alternatives = ['[^"\'ab/]', item, '\\/(?!\\*)', '\\/\\*[\\s\\S]*?\\*\\/'].slice(0, 2 + Math.floor(random() * 3));
+    const source = pick(['<', '(x)?<']) + '(?:' + alternatives.join('|') + ')' + pick(['*?', '*']) + pick(['(?:>|$)', '>', '$']);
+    const n = source.startsWith('(x)') ? 2 : 1;
+    // A later group referred to keeps the numbers as they are.
+    const after = pick(['', '', '(z+)\\' + (n + 1) + '(y)?']);
+    checkWhole(source.replace(/\\N/g, '\\' + n) + after, pick(['', 'i']), textsFor('ab"\'`\\<>/*\nzzy', 8, 24), 'whole');
+}
+
+console.log(`${changedPlaceholders} of ${placeholders.size} placeholder patterns rewritten`);
 console.log(`${changed} of ${patterns.size} grammar patterns rewritten; ${compared} texts compared; ${failures} differences`);
 process.exit(failures ? 1 : 0);
