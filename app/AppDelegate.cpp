@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/BackgroundOpen.h"
 #include "app/DocumentCommands.h"
 #include "app/StandardCommands.h"
 #include "main/CodeView.h"
@@ -91,13 +92,44 @@ EditorWindow* AppDelegate::current() const {
 
 void AppDelegate::open(const QString& path) {
     const QString normalized = FilePath::normalized(path);
+    if (opening_) {
+        if (opening_->path() != normalized && !waiting_.contains(normalized))
+            waiting_.append(normalized);
+        return;
+    }
+    openNow(normalized);
+}
+
+void AppDelegate::openNow(const QString& normalized) {
     for (EditorWindow* document : documents_) {
         if (document->path() == normalized) {
             bringToFront(document);
             return;
         }
     }
-    const Result<OpenedFile> read = OpenedFile::open(normalized);
+    if (BackgroundOpen::worthIt(normalized)) {
+        opening_ = new BackgroundOpen(normalized, this);
+        connect(opening_, &BackgroundOpen::opened, this, &AppDelegate::openedInBackground);
+        return;
+    }
+    showOpened(normalized, OpenedFile::open(normalized), std::nullopt);
+}
+
+void AppDelegate::openedInBackground() {
+    const std::unique_ptr<BackgroundOpen> done(opening_);
+    opening_ = nullptr;
+    showOpened(done->path(), done->takeFile(), done->takeIndex());
+    while (!opening_ && !waiting_.isEmpty())
+        openNow(waiting_.takeFirst());
+    if (!opening_ && blankUnlessOpened_) {
+        blankUnlessOpened_ = false;
+        if (documents_.isEmpty())
+            makeInitialBlank();
+    }
+}
+
+void AppDelegate::showOpened(const QString& normalized, const Result<OpenedFile>& read,
+                             std::optional<LineIndex> index) {
     if (!read) {
         Dialogs::Alert alert;
         alert.message = OpenedFile::refusalTitle(normalized);
@@ -109,7 +141,7 @@ void AppDelegate::open(const QString& path) {
     EditorWindow* blank = current();
     const bool replace = blank && blank == initialBlank_ && blank->pristine() && blank->page() &&
                          WindowFrame::of(blank->page()) && WindowFrame::of(blank->page())->count() == 1;
-    EditorWindow* document = create(read->path, read->file, read->bytes, true);
+    EditorWindow* document = create(read->path, read->file, read->bytes, true, std::move(index));
     if (replace) {
         if (WindowFrame* frame = WindowFrame::of(blank->page()))
             frame->closePage(blank->page());
@@ -120,13 +152,14 @@ void AppDelegate::open(const QString& path) {
 }
 
 EditorWindow* AppDelegate::create(std::optional<QString> url, TextFile file, std::optional<QByteArray> bytes,
-                                  bool tabbed) {
+                                  bool tabbed, std::optional<LineIndex> index) {
     EditorWindow* before = current();
     if (!url)
         ++untitledCount_;
     const QString untitledName =
         untitledCount_ < 2 ? QStringLiteral("Untitled") : QStringLiteral("Untitled %1").arg(untitledCount_);
-    auto* document = new EditorWindow(std::move(url), std::move(file), std::move(bytes), untitledName);
+    auto* document = new EditorWindow(
+        Document(std::move(url), std::move(file), std::move(bytes), untitledName, std::move(index)));
     documents_.append(document);
     if (QWidget* page = document->page()) {
         WindowFrame* frame = tabbed && before ? WindowFrame::of(before->page()) : nullptr;
@@ -199,7 +232,9 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments) {
     buildMenus();
     for (const QString& path : fileArguments(arguments))
         open(path);
-    if (documents_.isEmpty())
+    if (opening_)
+        blankUnlessOpened_ = true;
+    else if (documents_.isEmpty())
         makeInitialBlank();
 }
 

@@ -6,6 +6,8 @@
 #include "app/MainMenu.h"
 #include "main/DocumentRegistry.h"
 #include "platform/Preferences.h"
+#include "text/LineIndex.h"
+#include "text/OpenedFile.h"
 #include "text/TextFile.h"
 
 #include <QByteArray>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class BackgroundOpen;
 class EditorWindow;
 class WindowFrame;
 
@@ -39,10 +42,16 @@ public:
     qint64 untitledCount() const { return untitledCount_; }
 
     // Opens a file, or brings the document that already holds it to the front. A file that
-    // cannot be read or decoded is alerted ("Couldn't open NAME") and changes nothing.
+    // cannot be read or decoded is alerted ("Couldn't open NAME") and changes nothing. A long
+    // file is read and decoded on another thread and its window comes when that is done; files
+    // opened meanwhile wait their turn, so documents still come in the order asked.
     void open(const QString& path);
+    // A long file is being read; its window (or its alert) is still to come.
+    bool opening() const { return opening_ != nullptr; }
+    // `index`: the line index of exactly file.text, when one was built already.
     EditorWindow* create(std::optional<QString> url = std::nullopt, TextFile file = TextFile(),
-                         std::optional<QByteArray> bytes = std::nullopt, bool tabbed = true);
+                         std::optional<QByteArray> bytes = std::nullopt, bool tabbed = true,
+                         std::optional<LineIndex> index = std::nullopt);
 
     void newWindow();
     // Files handed over by another launch, in order; each failure alerted on its own.
@@ -79,6 +88,11 @@ protected:
 
 private:
     void bringToFront(EditorWindow* document);
+    // open() once every earlier open is done.
+    void openNow(const QString& normalized);
+    void openedInBackground();
+    // The window of a file read, or the alert saying why it cannot be opened.
+    void showOpened(const QString& normalized, const Result<OpenedFile>& read, std::optional<LineIndex> index);
     void place(WindowFrame* frame) const;
     void makeInitialBlank();
     void afterRemove();
@@ -88,6 +102,11 @@ private:
     qint64 untitledCount_ = 0;
     bool quitsAfterLastWindowClosed_ = true;
     bool terminating_ = false;
+    BackgroundOpen* opening_ = nullptr;
+    QStringList waiting_;
+    // Launching found nothing open yet but a file still being read: the blank document waits
+    // for its outcome.
+    bool blankUnlessOpened_ = false;
     Preferences& preferences_;
     CommandRegistry commands_;
     AppearanceCommands appearance_;

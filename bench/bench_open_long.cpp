@@ -44,11 +44,14 @@ double sinceExecMs() {
 }
 
 // Paint events reach the filter before the widget paints; the stamp waits for the painting.
+// Installed on the application: the window comes when the file has been read on another thread,
+// and its first paint may come before anything here hears of the window.
 class FirstPaint : public QObject {
 public:
     std::function<void()> painted;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && painted) {
+        if (event->type() == QEvent::Paint && painted && watched->parent() &&
+            watched->parent()->objectName() == QLatin1String("codeView")) {
             QTimer::singleShot(0, this, [this] {
                 if (painted) {
                     painted();
@@ -112,6 +115,12 @@ int main(int argc, char** argv) {
     heartbeat.setInterval(2);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const double now = clock.nsecsElapsed() / 1e6;
+        if (shown < 0 && !delegate.documents().isEmpty())
+            shown = now;
+        if (shown < 0 && !delegate.opening()) {
+            std::fprintf(stderr, "not opened\n");
+            QCoreApplication::exit(1);
+        }
         // Counted from the first screen on: before it the window is not there to answer.
         if (lastBeat >= 0 && painted >= 0 && now - lastBeat > longestStall) {
             longestStall = now - lastBeat;
@@ -126,18 +135,17 @@ int main(int argc, char** argv) {
         }
     });
 
-    delegate.applicationDidFinishLaunching({path});
-    shown = clock.nsecsElapsed() / 1e6;
-    if (delegate.documents().isEmpty()) {
-        std::fprintf(stderr, "not opened\n");
-        return 1;
-    }
-    EditorWindow* document = delegate.documents().first();
-    document->codeView()->viewport()->installEventFilter(&firstPaint);
-    firstPaint.painted = [&] { painted = clock.nsecsElapsed() / 1e6; };
+    app.installEventFilter(&firstPaint);
+    firstPaint.painted = [&] {
+        painted = clock.nsecsElapsed() / 1e6;
+        app.removeEventFilter(&firstPaint);
+    };
     heartbeat.start();
-    app.exec();
+    delegate.applicationDidFinishLaunching({path});
+    if (app.exec() != 0)
+        return 1;
     const long peakKb = BenchInputs::highWaterKb();
+    EditorWindow* document = delegate.documents().first();
 
     std::printf("{\"bytes\": %.0f, \"lines\": %d, \"window_shown_ms\": %.0f, \"first_screen_ms\": %.0f, "
                 "\"loaded_ms\": %.0f, \"longest_stall_ms\": %.1f, \"stall_ended_ms\": %.0f, \"heartbeats\": %d, "

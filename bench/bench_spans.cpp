@@ -10,11 +10,12 @@
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 
 // Span computation for catalogue languages on 2 MB of real C, Python and JavaScript, beside
 // stock Prism on node tokenizing the same text in the same run. Targets for one 2 MB call: C
 // under 400 ms, Python under 300 ms, JavaScript under 1.5 s, each faster than stock Prism;
-// engine start under 50 ms, the first cpp request under 30 ms more.
+// engine start and the first cpp request under 30 ms of processor time together.
 namespace {
 const QString corpusDir = QDir::tempPath() + QStringLiteral("/kelpad-span-corpus");
 const QString prismDir = QStringLiteral("/usr/share/nodejs/prismjs");
@@ -32,6 +33,12 @@ QString corpusFile(const Sample& sample, const char* size) {
 QString readText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 QByteArray bundle() {
@@ -89,27 +96,40 @@ void BM_engineStart(benchmark::State& state) {
 }
 
 // The first cpp request of a fresh engine: loads clike, c, cpp and opencl, then tokenizes a line.
+// Times are the process's processor time (JavaScriptCore's compiler threads included): "start"
+// for the engine, "firstCpp" for the request, wall time as the benchmark's own.
 void BM_firstCppRequest(benchmark::State& state) {
     const QByteArray script = bundle();
     const Language cpp = catalogueLanguage("cpp");
+    double start = 0, first = 0;
     for (auto _ : state) {
+        const double before = processCpuMs();
         PrismEngine engine(script);
-        const auto start = std::chrono::steady_clock::now();
+        const double made = processCpuMs();
+        const auto wall = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(engine.spans(cpp, QStringLiteral("int main() { return 0; }\n")));
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
+        start += made - before;
+        first += processCpuMs() - made;
     }
+    state.counters["startCpuMs"] = start / double(state.iterations());
+    state.counters["firstCppCpuMs"] = first / double(state.iterations());
+    state.counters["togetherCpuMs"] = (start + first) / double(state.iterations());
 }
 
 // Prism's template-literal pattern against its unrolled rewrite, over the JavaScript corpus in
 // JavaScriptCore: the evidence for the rewrite.
 void BM_templatePattern(benchmark::State& state, bool unrolled) {
-    const QByteArray script = bundle() + "\nfunction aeTokens(id, grammar, text) {\n"
-                              "  var pair = PrismPatternFixes.rewrites[0];\n"
-                              "  var re = new RegExp(pair[grammar === 'unrolled' ? 1 : 0], 'g');\n"
-                              "  var found = 0;\n"
-                              "  while (re.exec(text)) found++;\n"
-                              "  return [[0, found, 'string']];\n"
-                              "}\n";
+    // Evaluated before the bundle's sections line, which ends what the engine evaluates.
+    QByteArray script = bundle();
+    const qsizetype sections = script.indexOf("\n//# PrismSections\n");
+    script.insert(sections < 0 ? script.size() : sections + 1, "function aeTokens(id, grammar, text) {\n"
+                                                               "  var pair = PrismPatternFixes.rewrites[0];\n"
+                                                               "  var re = new RegExp(pair[grammar === 'unrolled' ? 1 : 0], 'g');\n"
+                                                               "  var found = 0;\n"
+                                                               "  while (re.exec(text)) found++;\n"
+                                                               "  return [[0, found, 'string']];\n"
+                                                               "}\n");
     PrismEngine engine(script);
     const QString text = readText(corpusFile(samples[2], "2mb"));
     const Language language = catalogueLanguage(unrolled ? "unrolled" : "original");

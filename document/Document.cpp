@@ -6,9 +6,9 @@
 #include <QSaveFile>
 
 Document::Document(std::optional<QString> path, TextFile file, std::optional<QByteArray> bytes,
-                   QString untitledName)
+                   QString untitledName, std::optional<LineIndex> index)
     : untitledName(std::move(untitledName)), path_(std::move(path)), file_(std::move(file)),
-      savedBytes_(std::move(bytes)) {
+      savedBytes_(std::move(bytes)), index_(std::move(index)) {
     savedText_ = file_.text;
     text_ = savedText_;
     // The decoded text lives on as savedText and text; the file value keeps only its form.

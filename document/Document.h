@@ -16,9 +16,10 @@
 // user the questions; the document answers them with values.
 class Document {
 public:
+    // `index`, when given, is the line index of exactly file.text (built while it was read).
     explicit Document(std::optional<QString> path = {}, TextFile file = TextFile(),
                       std::optional<QByteArray> bytes = {},
-                      QString untitledName = QStringLiteral("Untitled"));
+                      QString untitledName = QStringLiteral("Untitled"), std::optional<LineIndex> index = {});
 
     const QString untitledName;
 

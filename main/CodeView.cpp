@@ -252,3 +252,15 @@ bool CodeView::canInsertFromMimeData(const QMimeData* source) const {
         return false;
     return QPlainTextEdit::canInsertFromMimeData(source);
 }
+
+QMimeData* CodeView::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    // The document holds more than the view only while a file loads.
+    const qsizetype shown = document()->characterCount() - 1;
+    if (document_ && cursor.hasSelection() && cursor.selectionEnd() == shown && document_->text().size() > shown) {
+        auto* data = new QMimeData;
+        data->setText(document_->text().sliced(cursor.selectionStart()));
+        return data;
+    }
+    return QPlainTextEdit::createMimeDataFromSelection();
+}

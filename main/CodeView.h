@@ -56,6 +56,10 @@ protected:
     void changeEvent(QEvent* event) override;
     // Dropped files are not text to insert: the drop passes on to the window, which opens them.
     bool canInsertFromMimeData(const QMimeData* source) const override;
+    // While a long file is still filling the view, a selection that reaches the end of what is in
+    // reaches the end of the file (it grows as the rest comes in): Copy takes the rest from the
+    // document.
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     friend class LineRuler;

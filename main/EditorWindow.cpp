@@ -50,8 +50,11 @@ QTextEdit::ExtraSelection bracketMark(QTextDocument* document, qsizetype positio
 
 EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::optional<QByteArray> bytes,
                            QString untitledName, Preferences* preferences, Dialogs* dialogs)
-    : document_(std::move(path), std::move(file), std::move(bytes), std::move(untitledName)),
-      preferences_(preferences), dialogs_(dialogs) {
+    : EditorWindow(Document(std::move(path), std::move(file), std::move(bytes), std::move(untitledName)), preferences,
+                   dialogs) {}
+
+EditorWindow::EditorWindow(Document document, Preferences* preferences, Dialogs* dialogs)
+    : document_(std::move(document)), preferences_(preferences), dialogs_(dialogs) {
     highlightWork_ = new QTimer(this);
     highlightWork_->setSingleShot(true);
     highlightWork_->setInterval(recolorDelayMs);
@@ -75,7 +78,9 @@ EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::opti
     codeView_->document()->setDocumentMargin(8);
     coloring_ = new SyntaxColoring(codeView_);
     connect(coloring_, &SyntaxColoring::coloured, this, &EditorWindow::noteColoured);
-    coloring_->prepare(language());
+    // A text over the colour limit may never need the engine: it starts with the first job.
+    if (document_.text().size() <= colorLimit)
+        coloring_->prepare(language());
     diskWatch_ = new DiskWatch(this);
     connect(diskWatch_, &DiskWatch::touched, this, [this] { checkDisk(false); });
     buildInterface();
@@ -89,7 +94,10 @@ EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::opti
 
     if (document_.text().size() > ProgressiveLoad::threshold) {
         // A long file shows its first screen now and fills in from the event loop; until then
-        // colouring and bracket marks wait and the status line shows the progress.
+        // bracket marks wait and the status line shows the progress. The document takes the
+        // view's line breaks at once, so that colouring can start on the final text.
+        if (std::optional<QString> adopted = ProgressiveLoad::asViewHolds(document_.text()))
+            document_.setText(std::move(*adopted));
         loader_ = new ProgressiveLoad(codeView_, document_.text(), this);
         loader_->showProgressIn(status_->parentWidget());
         connect(loader_, &ProgressiveLoad::progressed, this, [this] { updateStatus(); });
@@ -180,7 +188,7 @@ void EditorWindow::setLanguage(const Language& language) {
 
 void EditorWindow::recolor() {
     highlightWork_->stop();
-    if (building_ || loading())
+    if (building_)
         return;
     const QString& current = text();
     SyntaxColoring::Palette palette;

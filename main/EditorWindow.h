@@ -41,6 +41,7 @@ public:
                           std::optional<QByteArray> bytes = {},
                           QString untitledName = QStringLiteral("Untitled"), Preferences* preferences = nullptr,
                           Dialogs* dialogs = nullptr);
+    explicit EditorWindow(Document document, Preferences* preferences = nullptr, Dialogs* dialogs = nullptr);
     ~EditorWindow() override;
 
     // The document's page; its windowTitle is fileName() + "[*]", its windowModified dirty().

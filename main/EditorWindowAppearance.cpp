@@ -59,7 +59,9 @@ QFont EditorWindow::editorFont() const {
 }
 
 void EditorWindow::applyPreferences() {
-    unfold();
+    // A loading file takes the new look as it is: leaving the preview would finish the load.
+    if (isFolded())
+        unfold();
     const bool isDark = dark();
     const std::optional<EditorTheme> theme = EditorTheme::selected(preferences());
     const EditorColors colors = EditorColors::of(theme, isDark);

@@ -1,5 +1,6 @@
 #include "main/ProgressiveLoad.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -39,6 +40,22 @@ qsizetype ProgressiveLoad::chunkEnd(QStringView text, qsizetype from, qsizetype 
     if (holdsTogether(text[end - 1], text[end]))
         end = end - 1 > from ? end - 1 : end + 1;
     return end;
+}
+
+std::optional<QString> ProgressiveLoad::asViewHolds(const QString& text) {
+    const qsizetype first = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+    }) - text.cbegin();
+    if (first == text.size())
+        return std::nullopt;
+    QString held = text.first(first);
+    held.reserve(text.size());
+    for (qsizetype i = first; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue;
+        held.append(breaksAfter(text, i) ? QChar(u'\n') : text[i]);
+    }
+    return held;
 }
 
 ProgressiveLoad::ProgressiveLoad(QPlainTextEdit* view, QString text, QObject* parent, qsizetype chunk,
@@ -91,6 +108,7 @@ void ProgressiveLoad::slice() {
     if (inserted_ < text_.size()) {
         if (const int now = percent(); now != percent_) {
             percent_ = now;
+            showProgress();
             if (bar_)
                 bar_->setValue(now);
             emit progressed(now);
@@ -107,11 +125,22 @@ void ProgressiveLoad::insertUpTo(qsizetype end) {
     QTextDocument* document = view_->document();
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
-    // The layout is told of every slice directly; the document's listeners hear of none, since
-    // what they keep of the text already is the whole of it.
+    // The document's listeners hear of no slice, since what they keep of the text already is
+    // the whole of it. The layout takes in every slice, but the view hears of it only at each
+    // step of the progress (showProgress): a repaint and a new scroll range per slice cost as
+    // much again as the slices themselves.
     const QSignalBlocker quiet(document);
+    const QSignalBlocker unseen(document->documentLayout());
     cursor.insertText(QStringView(text_).sliced(inserted_, end - inserted_).toString());
     inserted_ = end;
+}
+
+void ProgressiveLoad::showProgress() {
+    if (!view_)
+        return;
+    QAbstractTextDocumentLayout* layout = view_->document()->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
+    emit layout->update();
 }
 
 void ProgressiveLoad::finish() {
@@ -130,6 +159,7 @@ void ProgressiveLoad::complete() {
     timer_->stop();
     delete bar_;
     if (view_) {
+        showProgress();
         view_->document()->setUndoRedoEnabled(true);
         view_->document()->setModified(false);
         view_->setReadOnly(wasReadOnly_);

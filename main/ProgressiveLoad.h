@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -20,8 +21,9 @@ class ProgressiveLoad : public QObject {
 public:
     // Texts longer than this (UTF-16 units) load progressively.
     static constexpr qsizetype threshold = 1'000'000;
-    // The first slice, put in before the window shows: more than a screen of ordinary lines.
-    static constexpr qsizetype firstScreen = 64 * 1024;
+    // The first slice, put in before the window shows: more than a tall screen of ordinary
+    // lines. Showing the window lays out every block it holds, so no more than that.
+    static constexpr qsizetype firstScreen = 16 * 1024;
     // Units put in at once; slices are as many chunks as fit in sliceMs.
     static constexpr qsizetype defaultChunk = 32 * 1024;
     static constexpr int sliceMs = 8;
@@ -30,6 +32,9 @@ public:
     // break in reach, else (a line longer than `size`) at `from + size`, moved so it never
     // separates a surrogate pair or a CR from its LF. Always past `from` while text remains.
     static qsizetype chunkEnd(QStringView text, qsizetype from, qsizetype size);
+    // The text a text view holds once it has taken in `text`, when that differs: the view breaks
+    // lines at CR, CR LF, U+2029 and its frame marks, and gives each break back as LF.
+    static std::optional<QString> asViewHolds(const QString& text);
 
     // Puts the first screen of `text` into `view` (replacing what it held) and the rest from the
     // event loop, `chunk` units at a time. Destroying the view stops the load.
@@ -54,6 +59,9 @@ private:
     void slice();
     // Puts in units up to `end`, unheard by the document's listeners.
     void insertUpTo(qsizetype end);
+    // Tells the view what the slices since the last step changed: its scroll range and the
+    // text on screen.
+    void showProgress();
     void complete();
 
     QPointer<QPlainTextEdit> view_;

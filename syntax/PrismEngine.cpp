@@ -6,8 +6,10 @@
 #include <JavaScriptCore/JavaScript.h>
 #include <QFile>
 #include <QStringDecoder>
+#include <QHash>
 #include <algorithm>
 #include <ctime>
+#include <mutex>
 
 // Exported by JavaScriptCore without a public header; declared here for our own use.
 extern "C" {
@@ -15,6 +17,8 @@ typedef bool (*JSShouldTerminateCallback)(JSContextRef ctx, void* context);
 void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit, JSShouldTerminateCallback callback,
                                          void* context);
 void JSContextGroupClearExecutionTimeLimit(JSContextGroupRef group);
+// JavaScriptCore's option setter (jsc/JSCOptions.h), declared here to keep GLib's headers out.
+int jsc_options_set_boolean(const char* option, int value);
 }
 
 namespace {
@@ -52,6 +56,12 @@ public:
 private:
     JSStringRef string_;
 };
+
+// What follows this line in a bundle is not evaluated: it holds sections the script asks for by
+// name through PrismSection (tools/build-prism-bundle.js writes them).
+constexpr char sectionsLine[] = "\n//# PrismSections\n";
+constexpr char sectionLine[] = "\n//# section ";
+constexpr char sectionsEnd[] = "\n*/}";
 
 std::optional<QByteArray> readFile(const QString& path) {
     QFile file(path);
@@ -122,13 +132,25 @@ std::optional<QByteArray> PrismEngine::bundledScript() {
 
 PrismEngine::PrismEngine(const std::optional<QByteArray>& script, std::chrono::milliseconds callLimit)
     : callLimit_(callLimit) {
+    // JavaScriptCore's top tier (FTL) compiles the tokenizer again on helper threads while a
+    // text is coloured, and a colouring call ends before that pays off: on 100 KB texts it cost
+    // a third of the call's processor time, on 2 MB 15-30 %, with the calling thread's own time
+    // unchanged. Options are read once, before the first virtual machine, so set them first.
+    static std::once_flag options;
+    std::call_once(options, [] { jsc_options_set_boolean("useFTLJIT", 0); });
     group_ = JSContextGroupCreate();
     if (group_)
         context_ = JSGlobalContextCreateInGroup(group_, nullptr);
     if (!context_ || !script)
         return;
+    QByteArrayView evaluated(*script);
+    if (const qsizetype at = script->indexOf(sectionsLine); at >= 0) {
+        evaluated = evaluated.first(at + 1);
+        sections_ = script->mid(at + qsizetype(sizeof sectionsLine) - 1);
+        installSectionFunction();
+    }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString source = decoder(*script);
+    const QString source = decoder(evaluated);
     if (decoder.hasError())
         return;
 
@@ -143,6 +165,54 @@ PrismEngine::PrismEngine(const std::optional<QByteArray>& script, std::chrono::m
     JsString entry("aeTokens");
     const JSValueRef function = JSObjectGetProperty(context, JSContextGetGlobalObject(context), entry.get(), nullptr);
     ready_ = function && !JSValueIsUndefined(context, function);
+}
+
+void PrismEngine::installSectionFunction() {
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "PrismSection";
+    definition.callAsFunction = [](JSContextRef context, JSObjectRef function, JSObjectRef, size_t count,
+                                   const JSValueRef arguments[], JSValueRef*) -> JSValueRef {
+        auto* self = static_cast<PrismEngine*>(JSObjectGetPrivate(function));
+        if (!self || count < 1 || !JSValueIsString(context, arguments[0]))
+            return JSValueMakeUndefined(context);
+        const QString name = JsString(JSValueToStringCopy(context, arguments[0], nullptr)).text();
+        const std::optional<QByteArrayView> text = self->section(name.toUtf8());
+        if (!text)
+            return JSValueMakeUndefined(context);
+        JsString string(QByteArray(text->data(), text->size()).constData());
+        return JSValueMakeString(context, string.get());
+    };
+    const JSClassRef sectionClass = JSClassCreate(&definition);
+    const JSObjectRef function = JSObjectMake(context_, sectionClass, this);
+    JSClassRelease(sectionClass);
+    JsString name("PrismSection");
+    JSObjectSetProperty(context_, JSContextGetGlobalObject(context_), name.get(), function,
+                        kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum, nullptr);
+}
+
+std::optional<QByteArrayView> PrismEngine::section(const QByteArray& name) {
+    if (sectionIndex_.isEmpty()) {
+        // Indexed on first use: "\n//# section NAME\n" then the text, up to the next section line
+        // or the comment's end.
+        const QByteArrayView all(sections_);
+        const qsizetype end = all.lastIndexOf(QByteArrayView(sectionsEnd));
+        const QByteArrayView line(sectionLine);
+        for (qsizetype at = all.indexOf(line); at >= 0 && at < end;) {
+            const qsizetype nameStart = at + line.size();
+            const qsizetype nameEnd = all.indexOf('\n', nameStart);
+            if (nameEnd < 0 || nameEnd > end)
+                break;
+            qsizetype next = all.indexOf(line, nameEnd);
+            if (next < 0 || next > end)
+                next = end;
+            sectionIndex_.insert(all.sliced(nameStart, nameEnd - nameStart).toByteArray(), {nameEnd + 1, next - nameEnd - 1});
+            at = next < end ? next : -1;
+        }
+    }
+    const auto found = sectionIndex_.constFind(name);
+    if (found == sectionIndex_.constEnd())
+        return std::nullopt;
+    return QByteArrayView(sections_).sliced(found->first, found->second);
 }
 
 PrismEngine::~PrismEngine() {

@@ -4,6 +4,8 @@
 #include "syntax/SyntaxSpan.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <atomic>
@@ -53,11 +55,16 @@ private:
     void logException(const OpaqueJSValue* exception);
     QList<SyntaxSpan> query(const Language& language, const QString& text);
     static bool shouldTerminate(const OpaqueJSContext* context, void* engine);
+    // The script's PrismSection(name): the text of a section of the bundle past its sections line.
+    void installSectionFunction();
+    std::optional<QByteArrayView> section(const QByteArray& name);
 
     std::chrono::milliseconds callLimit_;
     const OpaqueJSContextGroup* group_ = nullptr;
     OpaqueJSContext* context_ = nullptr;
     bool ready_ = false;
+    QByteArray sections_;
+    QHash<QByteArray, std::pair<qsizetype, qsizetype>> sectionIndex_; // name → offset, length in sections_
 
     // The watch over one ended-from-outside query; read by shouldTerminate on this thread.
     struct Watch {

@@ -6,6 +6,46 @@
 // components always run in Prism's own load order: when a request needs a component that
 // ranks before one already loaded, Prism is rebuilt from its core with everything loaded so
 // far plus the request, in that order.
+//
+// Component sources and pattern tables are sections of the bundle that start does not evaluate
+// (tools/build-prism-bundle.js): the engine hands one over by name through PrismSection; a host
+// without it (node) finds them in the source text of PrismSectionsText.
+var PrismSections = (function () {
+    var index = null;
+
+    function fromSourceText() {
+        index = Object.create(null);
+        if (typeof PrismSectionsText !== 'function') return;
+        var text = PrismSectionsText.toString();
+        var line = '\n//# section ';
+        var end = text.lastIndexOf('\n*/}');
+        for (var at = text.indexOf(line); at >= 0 && at < end;) {
+            var nameEnd = text.indexOf('\n', at + line.length);
+            var next = text.indexOf(line, nameEnd);
+            index[text.slice(at + line.length, nameEnd)] = text.slice(nameEnd + 1, next >= 0 ? next : end);
+            at = next;
+        }
+    }
+
+    // The text of a section, or undefined when the bundle has none by that name.
+    return function (name) {
+        var text;
+        if (typeof PrismSection === 'function') {
+            text = PrismSection(name);
+        } else {
+            if (!index) fromSourceText();
+            text = index[name];
+        }
+        return typeof text === 'string' ? text.split('*\u0001/').join('*/') : undefined;
+    };
+})();
+
+// patterns.js's own tables (the placeholder patterns of templating languages), by owner, as the
+// JSON text it expects; sections too.
+var PrismRestructuredTables = typeof Proxy === 'function' ? new Proxy({}, {
+    get: function (tables, owner) { return typeof owner === 'string' ? PrismSections('restructured:' + owner) : undefined; }
+}) : {};
+
 var PrismLoader = (function () {
     var loaded = {};
     var modifiedBy = null;
@@ -42,11 +82,50 @@ var PrismLoader = (function () {
         return PrismComponentTable[a].rank - PrismComponentTable[b].rank;
     }
 
+    // Patterns in their final form (patterns.js), by component: the build works them out once
+    // and stores, for each pattern a component's evaluation makes ("flags/source"), its final
+    // source or 0 when it stays as written. Looking them up costs a hash per pattern; working
+    // them out costs JavaScriptCore tens of milliseconds per grammar. A pattern the table does
+    // not know is worked out here.
+    var settled = new WeakSet();
+    var recording = null;
+
+    function patternTable(id) {
+        var text = PrismSections('patterns:' + id);
+        return text === undefined ? null : JSON.parse(text);
+    }
+
+    function finalPatterns(id) {
+        PrismPatternFixes.prepare(id);
+        var table = patternTable(id) || {};
+        var record = recording ? (recording[id] = recording[id] || {}) : null;
+        var visited = new WeakSet();
+        (function walk(node) {
+            for (var key in node) {
+                if (!Object.prototype.hasOwnProperty.call(node, key)) continue;
+                var value = node[key];
+                if (value instanceof RegExp) {
+                    if (settled.has(value)) continue;
+                    var name = value.flags + '/' + value.source;
+                    var final = Object.prototype.hasOwnProperty.call(table, name) ? table[name]
+                        : PrismPatternFixes.fixedSource(value.source, value.flags);
+                    if (final === value.source) final = 0;
+                    if (record) record[name] = final;
+                    if (final !== 0) node[key] = value = new RegExp(final, value.flags);
+                    settled.add(value);
+                } else if (value !== null && typeof value === 'object' && !visited.has(value)) {
+                    visited.add(value);
+                    walk(value);
+                }
+            }
+        })(Prism.languages);
+    }
+
     function evaluate(ids) {
         ids.sort(byRank).forEach(function (id) {
             loaded[id] = true;
-            PrismComponentSources[id]();
-            PrismPatternFixes.apply(id);
+            Function(PrismSections('component:' + id))();
+            finalPatterns(id);
         });
     }
 
@@ -74,6 +153,13 @@ var PrismLoader = (function () {
                 evaluate(missing);
             }
             return Prism.languages[name] || Prism.languages[id];
+        },
+
+        // For the bundle build: from now on, keeps the final form of every pattern each evaluated
+        // component makes, by component; the tables patternTable() reads.
+        record: function () {
+            recording = {};
+            return recording;
         }
     };
 })();

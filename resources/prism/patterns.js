@@ -266,6 +266,11 @@ var PrismPatternFixes = (function () {
             recorded = {};
             return recorded;
         },
+        // For the loader (load.js), which puts the walked patterns in their final form itself:
+        // what apply() does for component `id` besides the walk.
+        prepare: function (id) {
+            if (id === 'markup-templating') fixPlaceholderPatterns();
+        },
         // For tests: the source a pattern gets, every rewrite applied.
         fixedSource: function (source, flags) { return fixed(new RegExp(source, flags)).source; },
         // For tests: the source a placeholder pattern gets, of which only the matched text counts.

@@ -22,8 +22,9 @@ function installPrismTokenizer(Prism) {
     var Token = Prism.Token;
 
     function LinkedList() {
-        var head = { value: null, prev: null, next: null };
-        var tail = { value: null, prev: head, next: null };
+        // Every node has one shape, so property reads in the loops stay monomorphic.
+        var head = { value: null, prev: null, next: null, start: 0, removed: false };
+        var tail = { value: null, prev: head, next: null, start: 0, removed: false };
         head.next = tail;
         this.head = head;
         this.tail = tail;
@@ -66,26 +67,32 @@ function installPrismTokenizer(Prism) {
 
     // Per-regex memory of exec answers for one text. `starts`/`ends` are the sorted disjoint
     // intervals; `found[i]` is the raw match (index, length, length of group 1) or null.
+    // Made on first use: most calls (nested grammars of single tokens) never re-match.
     function ExecCache() {
-        this.byRegex = new Map();
+        this.byRegex = null;
     }
 
-    ExecCache.prototype.exec = function (regex, pos, text) {
-        if (!cacheable(regex)) return rawExec(regex, pos, text);
+    ExecCache.prototype.memo = function (regex) {
+        if (!this.byRegex) this.byRegex = new Map();
         var memo = this.byRegex.get(regex);
         if (!memo) {
             memo = { starts: [], ends: [], found: [] };
             this.byRegex.set(regex, memo);
         }
+        return memo;
+    };
+
+    // The index of the last interval starting at or before pos, or -1.
+    function intervalBefore(memo, pos) {
         var lo = 0, hi = memo.starts.length;
         while (lo < hi) {
             var mid = (lo + hi) >> 1;
             if (memo.starts[mid] <= pos) lo = mid + 1; else hi = mid;
         }
-        var at = lo - 1;
-        if (at >= 0 && pos <= memo.ends[at]) return memo.found[at];
+        return lo - 1;
+    }
 
-        var found = rawExec(regex, pos, text);
+    function store(memo, at, pos, found) {
         var end = found ? found.index : Infinity;
         // Later intervals that start inside [pos, end] carry the same answer; merge them.
         var first = at + 1, last = first;
@@ -93,12 +100,38 @@ function installPrismTokenizer(Prism) {
         memo.starts.splice(first, last - first, pos);
         memo.ends.splice(first, last - first, end);
         memo.found.splice(first, last - first, found);
+    }
+
+    // For the re-matching passes: every answer is kept.
+    ExecCache.prototype.exec = function (regex, pos, text) {
+        if (!cacheable(regex)) return rawExec(regex, pos, text);
+        var memo = this.memo(regex);
+        var at = intervalBefore(memo, pos);
+        if (at >= 0 && pos <= memo.ends[at]) return memo.found[at];
+        var found = rawExec(regex, pos, text);
+        store(memo, at, pos, found);
         return found;
     };
 
-    function rawExec(regex, pos, text) {
+    // For the first pass, which only moves forward and never asks again below an answer: only
+    // "no match" is kept, so re-matching passes see the same end as this pass (see above), and
+    // texts that are never re-matched pay nothing for the memory.
+    ExecCache.prototype.first = function (regex, pos, text) {
+        var match = execAt(regex, pos, text);
+        if (!match && cacheable(regex)) {
+            var memo = this.memo(regex);
+            store(memo, intervalBefore(memo, pos), pos, null);
+        }
+        return match;
+    };
+
+    function execAt(regex, pos, text) {
         regex.lastIndex = pos;
-        var match = regex.exec(text);
+        return regex.exec(text);
+    }
+
+    function rawExec(regex, pos, text) {
+        var match = execAt(regex, pos, text);
         if (!match) return null;
         return { index: match.index, length: match[0].length, lookbehind: match[1] ? match[1].length : 0, node: null };
     }
@@ -164,20 +197,29 @@ function installPrismTokenizer(Prism) {
                     var match;
 
                     if (greedy) {
-                        var raw = cache.exec(pattern, pos, text);
-                        if (!raw) {
-                            break;
+                        var from, to, raw = null, p;
+                        if (rematch) {
+                            raw = cache.exec(pattern, pos, text);
+                            if (!raw) {
+                                break;
+                            }
+                            from = raw.index + (lookbehind ? raw.lookbehind : 0);
+                            to = raw.index + raw.length;
+                        } else {
+                            // The first pass: stock Prism's steps.
+                            match = cache.first(pattern, pos, text);
+                            if (!match) {
+                                break;
+                            }
+                            to = match.index + match[0].length;
+                            from = match.index + (lookbehind && match[1] ? match[1].length : 0);
                         }
-                        var trim = lookbehind ? raw.lookbehind : 0;
-                        var from = raw.index + trim;
                         if (from >= text.length) {
                             break;
                         }
-                        var to = raw.index + raw.length;
-                        var p;
 
                         // find the node that contains the match
-                        var hint = raw.node;
+                        var hint = raw && raw.node;
                         if (hint && !hint.removed && hint.start <= from && from < hint.start + hint.value.length) {
                             currentNode = hint;
                             p = hint.start + hint.value.length;
@@ -187,8 +229,10 @@ function installPrismTokenizer(Prism) {
                                 currentNode = currentNode.next;
                                 p += currentNode.value.length;
                             }
-                            currentNode.start = p - currentNode.value.length;
-                            raw.node = currentNode;
+                            if (raw) {
+                                currentNode.start = p - currentNode.value.length;
+                                raw.node = currentNode;
+                            }
                         }
                         p -= currentNode.value.length;
                         pos = p;

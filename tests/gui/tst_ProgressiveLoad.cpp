@@ -2,13 +2,19 @@
 
 #include "app/AppDelegate.h"
 #include "main/ProgressiveLoad.h"
+#include "platform/FilePath.h"
 #include "main/StatusText.h"
 #include "platform/widgets/WindowFrame.h"
+#include "tests/gui/AppFixture.h"
 #include "main/ElidedLabel.h"
 #include "main/FindBar.h"
 #include "tests/support/MemoryPreferences.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -22,6 +28,18 @@ QString longText() {
         text += QStringLiteral("int value_%1 = compute(%1, \"text\"); // note\n").arg(line);
     return text;
 }
+
+// A window opened on a long C file, shown while it is still filling its view.
+struct LongFile {
+    DocumentFixture fixture;
+    const QString text = longText();
+    EditorWindow* window = nullptr;
+    LongFile() {
+        DocumentFixture::write(fixture.path("long.c"), text.toUtf8());
+        window = fixture.open(fixture.path("long.c"));
+        window->page()->show();
+    }
+};
 
 bool waitLoaded(EditorWindow& window) {
     QElapsedTimer waited;
@@ -76,6 +94,8 @@ private slots:
         QTest::newRow("one long line") << QString(5000, QLatin1Char('x')) << 333LL;
         QTest::newRow("empty") << QString() << 4LL;
         QTest::newRow("ends with a line break") << QStringLiteral("a\n") << 1LL;
+        QTest::newRow("paragraph separator and frame marks")
+            << (QString("a") + QChar(0x2029) + "b" + QChar(0xFDD0) + "c" + QChar(0xFDD1) + "d\r\ne") << 2LL;
         QString over = longText();
         QTest::newRow("just over the threshold") << over << ProgressiveLoad::defaultChunk;
     }
@@ -94,14 +114,16 @@ private slots:
         QVERIFY(chunked.document()->toRawText() == whole.document()->toRawText());
         QVERIFY(!chunked.document()->isUndoAvailable());
         QVERIFY(!chunked.document()->isModified());
+        // What the window's document takes before the load, so that it matches the view from the start.
+        QString held = whole.document()->toRawText();
+        held.replace(QChar::ParagraphSeparator, u'\n');
+        QVERIFY(ProgressiveLoad::asViewHolds(text).value_or(text) == held);
     }
 
     void windowWhileLoadingAndAfter() {
-        DocumentFixture fixture;
-        const QString text = longText();
-        DocumentFixture::write(fixture.path("long.c"), text.toUtf8());
-        EditorWindow& window = *fixture.open(fixture.path("long.c"));
-        window.page()->show();
+        LongFile file;
+        const QString& text = file.text;
+        EditorWindow& window = *file.window;
         QVERIFY(window.loading());
         QVERIFY(window.codeView()->isReadOnly());
         QVERIFY(window.codeView()->document()->characterCount() < text.size());
@@ -137,11 +159,9 @@ private slots:
 
     // Commands that work with offsets into the text see all of it.
     void askingForTheTextFinishesLoading() {
-        DocumentFixture fixture;
-        const QString text = longText();
-        DocumentFixture::write(fixture.path("long.c"), text.toUtf8());
-        EditorWindow& window = *fixture.open(fixture.path("long.c"));
-        window.page()->show();
+        LongFile file;
+        const QString& text = file.text;
+        EditorWindow& window = *file.window;
         QVERIFY(window.loading());
         window.showSearch();
         window.findBar()->query()->setText(QStringLiteral("value_20000 "));
@@ -152,6 +172,58 @@ private slots:
         QCOMPARE(window.codeView()->textCursor().selectionStart(), text.indexOf(QStringLiteral("value_20000 ")));
         QCOMPARE(window.codeView()->document()->availableUndoSteps(), 0);
     }
+
+    // Select All during the load selects the file, not the part that is in: the selection grows
+    // with the text, and Copy takes the whole of it at once.
+    void selectAllAndCopyDuringLoad() {
+        LongFile file;
+        const QString& text = file.text;
+        EditorWindow& window = *file.window;
+        QVERIFY(window.loading());
+        window.codeView()->selectAll();
+        window.codeView()->copy();
+        QVERIFY(window.loading());
+        QVERIFY(QGuiApplication::clipboard()->text() == text);
+        QVERIFY(waitLoaded(window));
+        QCOMPARE(window.codeView()->textCursor().selectionStart(), 0);
+        QCOMPARE(window.codeView()->textCursor().selectionEnd(), text.size());
+        // A selection inside what is in copies just that.
+        window.codeView()->select({4, 5});
+        window.codeView()->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("value"));
+    }
+
+    // Appearance and wrap apply to a loading text without putting the rest in at once.
+    void preferencesDuringLoad() {
+        LongFile file;
+        const QString& text = file.text;
+        EditorWindow& window = *file.window;
+        QVERIFY(window.loading());
+        Preferences::shared().setValue(QStringLiteral("wordWrap"), true);
+        window.applyPreferences();
+        window.loadFontPreference();
+        QVERIFY(window.loading());
+        QCOMPARE(window.codeView()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QVERIFY(waitLoaded(window));
+        QVERIFY(window.codeView()->text() == text);
+        QVERIFY(!window.dirty());
+    }
+
+    // Colouring starts with the window, not after the load, and its spans reach the blocks that
+    // came in after them.
+    void colouringDuringLoad() {
+        LongFile file;
+        EditorWindow& window = *file.window;
+        QVERIFY(window.loading());
+        QVERIFY(window.recolorPending());
+        QVERIFY(waitLoaded(window));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.recolorPending(), 60'000);
+        QVERIFY(window.document().spans());
+        window.applyColorsEverywhere();
+        const QTextDocument* view = window.codeView()->document();
+        QVERIFY(!view->firstBlock().layout()->formats().isEmpty());
+        QVERIFY(!view->lastBlock().previous().layout()->formats().isEmpty());
+    }
 };
 
 class TestOpeningLongFiles : public QObject {
@@ -160,26 +232,16 @@ private slots:
     void init() {
         QVERIFY(folder.isValid());
         qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
-        Preferences::setShared(std::make_unique<MemoryPreferences>());
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        Dialogs::setShared(std::move(scripted));
-        app = new AppDelegate;
-        app->setQuitsAfterLastWindowClosed(false);
+        dialogs = AppFixture::installDoubles();
+        app = AppFixture::startApp();
     }
-    void cleanup() {
-        delete app;
-        for (WindowFrame* frame : WindowFrame::all())
-            delete frame;
-        Dialogs::setShared(nullptr);
-        Preferences::setShared(nullptr);
-    }
+    void cleanup() { AppFixture::tearDown(app); }
 
     void closingMidLoadLeavesNothing() {
         const QString path = folder.filePath("long.c");
         QVERIFY(write(path, longText().toUtf8()));
         app->open(path);
-        QCOMPARE(app->documents().size(), 1);
+        QTRY_COMPARE(app->documents().size(), 1);
         EditorWindow* document = app->documents().first();
         QVERIFY(document->loading());
         QPointer<ProgressiveLoad> load = document->findChild<ProgressiveLoad*>();
@@ -202,10 +264,42 @@ private slots:
         // Valid until the very end, where one byte is not UTF-8.
         QVERIFY(write(path, longText().toUtf8() + "\xff\n"));
         app->open(path);
+        // Read and decoded away from the UI thread: nothing shows meanwhile.
+        QVERIFY(app->opening());
+        QVERIFY(WindowFrame::all().isEmpty());
+        QTRY_VERIFY(!app->opening());
         QCOMPARE(dialogs->alertMessages(), QStringList{"Couldn't open broken.c"});
         QCOMPARE(dialogs->alerts[0].informative, TextFile::unsupported().description);
         QVERIFY(app->documents().isEmpty());
         QVERIFY(WindowFrame::all().isEmpty());
+    }
+
+    // Files come in the order asked, however long each takes to read; the blank document of a
+    // launch waits for the outcome of a file still being read.
+    void orderKeptAcrossLongFiles() {
+        const QString first = folder.filePath("long.c");
+        const QString second = folder.filePath("short.c");
+        QVERIFY(write(first, longText().toUtf8()));
+        QVERIFY(write(second, "int x;\n"));
+        app->applicationDidFinishLaunching({first, second, first});
+        QVERIFY(app->documents().isEmpty());
+        QVERIFY(app->opening());
+        QTRY_VERIFY(!app->opening());
+        QCOMPARE(app->documents().size(), 2);
+        QCOMPARE(app->documents()[0]->path(), FilePath::normalized(first));
+        QCOMPARE(app->documents()[1]->path(), FilePath::normalized(second));
+        QVERIFY(!app->initialBlank());
+        QVERIFY(dialogs->alerts.isEmpty());
+    }
+
+    void launchWithAnUndecodableLongFileGetsTheBlankDocument() {
+        const QString path = folder.filePath("broken.c");
+        QVERIFY(write(path, longText().toUtf8() + QByteArray(1, '\0')));
+        app->applicationDidFinishLaunching({path});
+        QVERIFY(app->documents().isEmpty());
+        QTRY_COMPARE(app->documents().size(), 1);
+        QVERIFY(app->initialBlank());
+        QCOMPARE(dialogs->alertMessages(), QStringList{"Couldn't open broken.c"});
     }
 
 private:
