@@ -99,26 +99,17 @@ var PrismLoader = (function () {
         PrismPatternFixes.prepare(id);
         var table = patternTable(id) || {};
         var record = recording ? (recording[id] = recording[id] || {}) : null;
-        var visited = new WeakSet();
-        (function walk(node) {
-            for (var key in node) {
-                if (!Object.prototype.hasOwnProperty.call(node, key)) continue;
-                var value = node[key];
-                if (value instanceof RegExp) {
-                    if (settled.has(value)) continue;
-                    var name = value.flags + '/' + value.source;
-                    var final = Object.prototype.hasOwnProperty.call(table, name) ? table[name]
-                        : PrismPatternFixes.fixedSource(value.source, value.flags);
-                    if (final === value.source) final = 0;
-                    if (record) record[name] = final;
-                    if (final !== 0) node[key] = value = new RegExp(final, value.flags);
-                    settled.add(value);
-                } else if (value !== null && typeof value === 'object' && !visited.has(value)) {
-                    visited.add(value);
-                    walk(value);
-                }
-            }
-        })(Prism.languages);
+        PrismPatternFixes.replaceRegexes(Prism.languages, function (value) {
+            if (settled.has(value)) return value;
+            var name = value.flags + '/' + value.source;
+            var final = Object.prototype.hasOwnProperty.call(table, name) ? table[name]
+                : PrismPatternFixes.fixedSource(value.source, value.flags);
+            if (final === value.source) final = 0;
+            if (record) record[name] = final;
+            if (final !== 0) value = new RegExp(final, value.flags);
+            settled.add(value);
+            return value;
+        });
     }
 
     function evaluate(ids) {

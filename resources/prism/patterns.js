@@ -238,26 +238,33 @@ var PrismPatternFixes = (function () {
         };
     }
 
+    // Puts replace(r) in place of every regex r reachable from `root`, each object visited once.
+    function replaceRegexes(root, replace) {
+        var visited = new WeakSet();
+        (function walk(node) {
+            for (var key in node) {
+                if (!Object.prototype.hasOwnProperty.call(node, key)) continue;
+                var value = node[key];
+                if (value instanceof RegExp) {
+                    var replaced = replace(value);
+                    if (replaced !== value) node[key] = replaced;
+                } else if (value !== null && typeof value === 'object' && !visited.has(value)) {
+                    visited.add(value);
+                    walk(value);
+                }
+            }
+        })(root);
+    }
+
     return {
         // Every regex reachable from Prism.languages; one walk per evaluated component, so the
         // already fixed ones are only looked up. `id` names the component just evaluated.
         apply: function (id) {
             component = id || '';
             if (id === 'markup-templating') fixPlaceholderPatterns();
-            var visited = new WeakSet();
-            (function walk(node) {
-                for (var key in node) {
-                    if (!Object.prototype.hasOwnProperty.call(node, key)) continue;
-                    var value = node[key];
-                    if (value instanceof RegExp) {
-                        node[key] = fixed(value);
-                    } else if (value !== null && typeof value === 'object' && !visited.has(value)) {
-                        visited.add(value);
-                        walk(value);
-                    }
-                }
-            })(Prism.languages);
+            replaceRegexes(Prism.languages, fixed);
         },
+        replaceRegexes: replaceRegexes,
         // For benchmarks: the [original, rewritten] sources, the template literal's first.
         rewrites: rewrites,
         // For the bundle build: from now on, keeps what restructuring gives each new pattern,
