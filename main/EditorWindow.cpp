@@ -96,13 +96,11 @@ EditorWindow::EditorWindow(Document document, Preferences* preferences, Dialogs*
         // A long file shows its first screen now and fills in from the event loop; until then
         // bracket marks wait and the status line shows the progress. The document takes the
         // view's line breaks at once, so that colouring can start on the final text.
-        if (std::optional<QString> adopted = ProgressiveLoad::asViewHolds(document_.text()))
-            document_.setText(std::move(*adopted));
+        adoptViewText();
         loader_ = new ProgressiveLoad(codeView_, document_.text(), this);
         loader_->showProgressIn(status_->parentWidget());
         connect(loader_, &ProgressiveLoad::progressed, this, [this] { updateStatus(); });
         connect(loader_, &ProgressiveLoad::finished, this, [this] {
-            adoptViewText();
             recolor();
             updateStatus();
         });
@@ -140,12 +138,8 @@ void EditorWindow::finishLoading() {
 }
 
 void EditorWindow::adoptViewText() {
-    const QString& text = document_.text();
-    const bool converted = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
-    });
-    if (converted)
-        document_.setText(codeView_->text());
+    if (std::optional<QString> held = ProgressiveLoad::asViewHolds(document_.text()))
+        document_.setText(std::move(*held));
 }
 
 void EditorWindow::noteChange(int from, int removed, int added) {

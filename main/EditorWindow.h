@@ -141,7 +141,8 @@ private:
     void buildInterface();
     void noteChange(int from, int removed, int added);
     // The text view breaks lines at more than LF; where the document's text holds such a
-    // break, the view's text is the document's from then on.
+    // break, the text as the view holds it is the document's from then on. Needs no view text,
+    // so a long file's document takes it before the view has it all.
     void adoptViewText();
     void noteColoured();
     // Selects the range, scrolls it into view and gives the text view the focus.
