@@ -18,8 +18,21 @@
 // passes happen to begin. Here that "no match" is kept for every later start like any other:
 // the result is the one the first pass saw, the same wherever passes begin, and the work stays
 // linear. patterns.js makes Prism's long-spanning JavaScript patterns match without that limit.
-function installPrismTokenizer(Prism) {
-    var Token = Prism.Token;
+//
+// PrismLoader.reset() builds Prism anew from its core. Everything here is made once for the life
+// of the script instead, Prism's Token constructor included: a new constructor (or list class) per
+// reset hands JavaScriptCore's optimizing tier new object shapes, and it threw its code for the
+// tokenizer away and compiled it again (15-30 ms each time) after every reset.
+var installPrismTokenizer = (function () {
+    var Prism = null;
+
+    // Prism's Token, as prism-core defines it; instanceof Prism.Token still holds for every token.
+    function Token(type, content, alias, matchedStr) {
+        this.type = type;
+        this.content = content;
+        this.alias = alias;
+        this.length = (matchedStr || '').length | 0;
+    }
 
     function LinkedList() {
         // Every node has one shape, so property reads in the loops stay monomorphic.
@@ -305,7 +318,7 @@ function installPrismTokenizer(Prism) {
         }
     }
 
-    Prism.tokenize = function (text, grammar) {
+    function tokenize(text, grammar) {
         var rest = grammar.rest;
         if (rest) {
             for (var token in rest) {
@@ -318,5 +331,12 @@ function installPrismTokenizer(Prism) {
         addAfter(tokenList, tokenList.head, text);
         matchGrammar(text, tokenList, grammar, tokenList.head, 0, new ExecCache());
         return toArray(tokenList);
+    }
+
+    return function install(prism) {
+        Token.stringify = prism.Token.stringify;
+        prism.Token = Token;
+        prism.tokenize = tokenize;
+        Prism = prism;
     };
-}
+})();
