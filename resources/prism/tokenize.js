@@ -80,9 +80,12 @@ var installPrismTokenizer = (function () {
 
     // Per-regex memory of exec answers for one text. `starts`/`ends` are the sorted disjoint
     // intervals; `found[i]` is the raw match (index, length, length of group 1) or null.
-    // Made on first use: most calls (nested grammars of single tokens) never re-match.
+    // Made on first use by a re-matching pass: most calls (nested grammars of single tokens)
+    // never re-match, and a memory per regex that missed cost C headers 120,000 of them per 2 MB.
+    // Until then the first pass's misses wait as (regex, start) pairs in `misses`.
     function ExecCache() {
         this.byRegex = null;
+        this.misses = null;
     }
 
     ExecCache.prototype.memo = function (regex) {
@@ -91,6 +94,13 @@ var installPrismTokenizer = (function () {
         if (!memo) {
             memo = { starts: [], ends: [], found: [] };
             this.byRegex.set(regex, memo);
+            // Stored in the order they came, they leave the memory as storing them then would have.
+            var misses = this.misses;
+            if (misses) {
+                for (var i = 0; i < misses.length; i += 2) {
+                    if (misses[i] === regex) store(memo, intervalBefore(memo, misses[i + 1]), misses[i + 1], null);
+                }
+            }
         }
         return memo;
     };
@@ -132,8 +142,12 @@ var installPrismTokenizer = (function () {
     ExecCache.prototype.first = function (regex, pos, text) {
         var match = execAt(regex, pos, text);
         if (!match && cacheable(regex)) {
-            var memo = this.memo(regex);
-            store(memo, intervalBefore(memo, pos), pos, null);
+            var memo = this.byRegex && this.byRegex.get(regex);
+            if (memo) {
+                store(memo, intervalBefore(memo, pos), pos, null);
+            } else {
+                (this.misses || (this.misses = [])).push(regex, pos);
+            }
         }
         return match;
     };
@@ -170,7 +184,7 @@ var installPrismTokenizer = (function () {
             patterns = Array.isArray(patterns) ? patterns : [patterns];
 
             for (var j = 0; j < patterns.length; ++j) {
-                if (rematch && rematch.cause == token + ',' + j) {
+                if (rematch && rematch.token === token && rematch.index === j) {
                     return;
                 }
 
@@ -303,8 +317,11 @@ var installPrismTokenizer = (function () {
                     }
 
                     if (removeCount > 1) {
+                        // The pattern that caused the pass, by name and place (stock Prism joins
+                        // them into a string, and then builds one per pattern it passes).
                         var nestedRematch = {
-                            cause: token + ',' + j,
+                            token: token,
+                            index: j,
                             reach: reach
                         };
                         matchGrammar(text, tokenList, grammar, currentNode.prev, pos, cache, nestedRematch);
