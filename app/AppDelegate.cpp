@@ -112,13 +112,13 @@ void AppDelegate::openNow(const QString& normalized) {
         connect(opening_, &BackgroundOpen::opened, this, &AppDelegate::openedInBackground);
         return;
     }
-    showOpened(normalized, OpenedFile::open(normalized), std::nullopt);
+    showOpened(normalized, OpenedFile::open(normalized), std::nullopt, std::nullopt);
 }
 
 void AppDelegate::openedInBackground() {
     const std::unique_ptr<BackgroundOpen> done(opening_);
     opening_ = nullptr;
-    showOpened(done->path(), done->takeFile(), done->takeIndex());
+    showOpened(done->path(), done->takeFile(), done->takeIndex(), done->takeDigest());
     while (!opening_ && !waiting_.isEmpty())
         openNow(waiting_.takeFirst());
     if (!opening_ && blankUnlessOpened_) {
@@ -129,7 +129,7 @@ void AppDelegate::openedInBackground() {
 }
 
 void AppDelegate::showOpened(const QString& normalized, const Result<OpenedFile>& read,
-                             std::optional<LineIndex> index) {
+                             std::optional<LineIndex> index, std::optional<FileDigest> saved) {
     if (!read) {
         Dialogs::Alert alert;
         alert.message = OpenedFile::refusalTitle(normalized);
@@ -141,7 +141,9 @@ void AppDelegate::showOpened(const QString& normalized, const Result<OpenedFile>
     EditorWindow* blank = current();
     const bool replace = blank && blank == initialBlank_ && blank->pristine() && blank->page() &&
                          WindowFrame::of(blank->page()) && WindowFrame::of(blank->page())->count() == 1;
-    EditorWindow* document = create(read->path, read->file, read->bytes, true, std::move(index));
+    if (!saved)
+        saved = FileDigest(read->bytes);
+    EditorWindow* document = create(read->path, read->file, std::move(saved), true, std::move(index), read->stamp);
     if (replace) {
         if (WindowFrame* frame = WindowFrame::of(blank->page()))
             frame->closePage(blank->page());
@@ -151,15 +153,15 @@ void AppDelegate::showOpened(const QString& normalized, const Result<OpenedFile>
     RecentDocuments().add(normalized);
 }
 
-EditorWindow* AppDelegate::create(std::optional<QString> url, TextFile file, std::optional<QByteArray> bytes,
-                                  bool tabbed, std::optional<LineIndex> index) {
+EditorWindow* AppDelegate::create(std::optional<QString> url, TextFile file, std::optional<FileDigest> saved,
+                                  bool tabbed, std::optional<LineIndex> index, std::optional<FileStamp> stamp) {
     EditorWindow* before = current();
     if (!url)
         ++untitledCount_;
     const QString untitledName =
         untitledCount_ < 2 ? QStringLiteral("Untitled") : QStringLiteral("Untitled %1").arg(untitledCount_);
     auto* document = new EditorWindow(
-        Document(std::move(url), std::move(file), std::move(bytes), untitledName, std::move(index)));
+        Document(std::move(url), std::move(file), std::move(saved), untitledName, std::move(index), std::move(stamp)));
     documents_.append(document);
     if (QWidget* page = document->page()) {
         WindowFrame* frame = tabbed && before ? WindowFrame::of(before->page()) : nullptr;

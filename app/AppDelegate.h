@@ -5,6 +5,7 @@
 #include "app/LanguageCommands.h"
 #include "app/MainMenu.h"
 #include "main/DocumentRegistry.h"
+#include "platform/FileDigest.h"
 #include "platform/Preferences.h"
 #include "text/LineIndex.h"
 #include "text/OpenedFile.h"
@@ -48,10 +49,11 @@ public:
     void open(const QString& path);
     // A long file is being read; its window (or its alert) is still to come.
     bool opening() const { return opening_ != nullptr; }
-    // `index`: the line index of exactly file.text, when one was built already.
+    // `index`: the line index of exactly file.text, when one was built already; `stamp`: the
+    // file's stamp just before it was read.
     EditorWindow* create(std::optional<QString> url = std::nullopt, TextFile file = TextFile(),
-                         std::optional<QByteArray> bytes = std::nullopt, bool tabbed = true,
-                         std::optional<LineIndex> index = std::nullopt);
+                         std::optional<FileDigest> saved = std::nullopt, bool tabbed = true,
+                         std::optional<LineIndex> index = std::nullopt, std::optional<FileStamp> stamp = std::nullopt);
 
     void newWindow();
     // Files handed over by another launch, in order; each failure alerted on its own.
@@ -92,7 +94,9 @@ private:
     void openNow(const QString& normalized);
     void openedInBackground();
     // The window of a file read, or the alert saying why it cannot be opened.
-    void showOpened(const QString& normalized, const Result<OpenedFile>& read, std::optional<LineIndex> index);
+    // `saved`: the digest of the bytes read, when already taken (they may be gone).
+    void showOpened(const QString& normalized, const Result<OpenedFile>& read, std::optional<LineIndex> index,
+                    std::optional<FileDigest> saved);
     void place(WindowFrame* frame) const;
     void makeInitialBlank();
     void afterRemove();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileDigest.h"
 #include "platform/Result.h"
 #include "text/LineIndex.h"
 #include "text/OpenedFile.h"
@@ -28,6 +29,8 @@ public:
     // After opened(): the file or why it cannot be opened, and the line index of its text.
     Result<OpenedFile> takeFile();
     LineIndex takeIndex();
+    // The digest of the bytes read, which are not kept.
+    std::optional<FileDigest> takeDigest();
 
 signals:
     void opened();
@@ -36,6 +39,7 @@ private:
     struct Outcome {
         std::optional<Result<OpenedFile>> file;
         LineIndex index;
+        std::optional<FileDigest> digest;
     };
     QString path_;
     std::shared_ptr<Outcome> outcome_;

@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QSaveFile>
 
-Document::Document(std::optional<QString> path, TextFile file, std::optional<QByteArray> bytes,
-                   QString untitledName, std::optional<LineIndex> index)
+Document::Document(std::optional<QString> path, TextFile file, std::optional<FileDigest> saved,
+                   QString untitledName, std::optional<LineIndex> index, std::optional<FileStamp> stamp)
     : untitledName(std::move(untitledName)), path_(std::move(path)), file_(std::move(file)),
-      savedBytes_(std::move(bytes)), index_(std::move(index)) {
+      savedDigest_(std::move(saved)), savedStamp_(std::move(stamp)), index_(std::move(index)) {
     savedText_ = file_.text;
     text_ = savedText_;
     // The decoded text lives on as savedText and text; the file value keeps only its form.
@@ -80,14 +80,16 @@ std::optional<QList<SyntaxSpan>> Document::spans() const {
 }
 
 bool Document::changedOnDisk(const QString& location) const {
-    if (!path_ || *path_ != location || !savedBytes_)
+    if (!path_ || *path_ != location || !savedDigest_)
         return false;
     QFile disk(location);
     if (!disk.open(QIODevice::ReadOnly))
         return true;
-    // Reading no more than one byte past the saved size decides without loading a grown file whole.
-    const QByteArray current = disk.read(savedBytes_->size() + 1);
-    return disk.error() != QFileDevice::NoError || current != *savedBytes_;
+    // A file of another size decides without reading it.
+    if (disk.size() != savedDigest_->size)
+        return true;
+    const std::optional<FileDigest> current = FileDigest::read(disk);
+    return !current || disk.error() != QFileDevice::NoError || *current != *savedDigest_;
 }
 
 Result<QByteArray> Document::save(const QString& location) {
@@ -105,16 +107,18 @@ Result<QByteArray> Document::save(const QString& location) {
     }
     path_ = location;
     savedText_ = text_;
-    savedBytes_ = bytes;
+    savedDigest_ = FileDigest(bytes);
+    savedStamp_.reset();
     matchSaved();
     return bytes;
 }
 
-void Document::reloaded(TextFile file, QByteArray bytes) {
+void Document::reloaded(TextFile file, FileDigest saved) {
     savedText_ = std::move(file.text);
     file.text.clear();
     file_ = std::move(file);
-    savedBytes_ = std::move(bytes);
+    savedDigest_ = std::move(saved);
+    savedStamp_.reset();
     setText(savedText_);
     matchSaved();
 }

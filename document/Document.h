@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDigest.h"
+#include "platform/FileStamp.h"
 #include "platform/Result.h"
 #include "syntax/Language.h"
 #include "syntax/SyntaxSpan.h"
@@ -16,10 +18,12 @@
 // user the questions; the document answers them with values.
 class Document {
 public:
-    // `index`, when given, is the line index of exactly file.text (built while it was read).
+    // `index`, when given, is the line index of exactly file.text (built while it was read);
+    // `stamp`, when given, is what the file system said of the file just before it was read.
     explicit Document(std::optional<QString> path = {}, TextFile file = TextFile(),
-                      std::optional<QByteArray> bytes = {},
-                      QString untitledName = QStringLiteral("Untitled"), std::optional<LineIndex> index = {});
+                      std::optional<FileDigest> saved = {},
+                      QString untitledName = QStringLiteral("Untitled"), std::optional<LineIndex> index = {},
+                      std::optional<FileStamp> stamp = {});
 
     const QString untitledName;
 
@@ -29,8 +33,12 @@ public:
     // Only its newline style and byte-order mark matter after creation: every save uses them.
     const TextFile& file() const { return file_; }
     const QString& savedText() const { return savedText_; }
-    // Exactly the bytes last read from or written to path(); the baseline of the outside-change check.
-    const std::optional<QByteArray>& savedBytes() const { return savedBytes_; }
+    // The bytes last read from or written to path(), as a digest; the baseline of the
+    // outside-change check.
+    const std::optional<FileDigest>& savedDigest() const { return savedDigest_; }
+    // The file's stamp when the saved bytes were read from it, when known: while the file still
+    // has it, it still holds those bytes.
+    const std::optional<FileStamp>& savedStamp() const { return savedStamp_; }
 
     // The current text, LF line breaks.
     const QString& text() const { return text_; }
@@ -71,7 +79,7 @@ public:
     // to what was written and the path to `location`; on failure nothing changes.
     Result<QByteArray> save(const QString& location);
     // What disk holds now becomes the saved state and the text (a reload); the language stays.
-    void reloaded(TextFile file, QByteArray bytes);
+    void reloaded(TextFile file, FileDigest saved);
 
 private:
     // text and savedText are the same again: nothing differs between them.
@@ -80,7 +88,8 @@ private:
     std::optional<QString> path_;
     TextFile file_;
     QString savedText_;
-    std::optional<QByteArray> savedBytes_;
+    std::optional<FileDigest> savedDigest_;
+    std::optional<FileStamp> savedStamp_;
     QString text_;
     quint64 generation_ = 0;
     Language language_;

@@ -1,6 +1,5 @@
 #include "main/DiskWatch.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -43,31 +42,26 @@ void DiskWatch::rewatch() {
     }
 }
 
-DiskWatch::Stamp DiskWatch::stamp() const {
-    const QFileInfo info(path_);
-    if (!info.exists())
-        return {};
-    return {true, info.size(), info.lastModified(), info.metadataChangeTime()};
-}
-
-DiskWatch::State DiskWatch::check(const QByteArray& saved, bool quick) {
+DiskWatch::State DiskWatch::check(const FileDigest& saved, bool quick) {
     if (path_.isEmpty())
         return State::same;
     rewatch();
-    const Stamp now = stamp();
+    const FileStamp now = FileStamp::of(path_);
     if (!quick || compared_ != now) {
         QFile disk(path_);
         if (!now.exists && !QFileInfo::exists(path_)) {
             last_ = {State::deleted, {}};
         } else if (!disk.open(QIODevice::ReadOnly)) {
             // Unreadable is not the text last read: the save would ask before overwriting it too.
-            last_ = {State::changed, QByteArrayLiteral("unreadable")};
+            last_ = {State::changed, std::nullopt};
         } else {
-            const QByteArray bytes = disk.readAll();
-            if (bytes == saved && disk.error() == QFileDevice::NoError)
+            std::optional<FileDigest> digest = FileDigest::read(disk);
+            if (disk.error() != QFileDevice::NoError)
+                digest.reset();
+            if (digest == saved)
                 last_ = {};
             else
-                last_ = {State::changed, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+                last_ = {State::changed, std::move(digest)};
         }
         compared_ = now;
     }
@@ -76,6 +70,13 @@ DiskWatch::State DiskWatch::check(const QByteArray& saved, bool quick) {
         return State::same;
     }
     return last_ == dismissed_ ? State::same : last_.state;
+}
+
+void DiskWatch::readAt(const FileStamp& stamp) {
+    if (path_.isEmpty() || !stamp.exists)
+        return;
+    compared_ = stamp;
+    last_ = {};
 }
 
 void DiskWatch::dismiss() { dismissed_ = last_; }

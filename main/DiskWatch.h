@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QDateTime>
+#include "platform/FileDigest.h"
+#include "platform/FileStamp.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -25,7 +26,10 @@ public:
     // What is on disk against `saved`, as far as the user still needs to hear of it: `same` also
     // when the user already dismissed this very version. `quick` trusts an unchanged size and
     // modification time since the last comparison instead of reading the file again.
-    State check(const QByteArray& saved, bool quick);
+    State check(const FileDigest& saved, bool quick);
+    // The file had `stamp` when the saved bytes were read from it: until the stamp changes, a
+    // quick check needs no second read (on opening, that read would cost as much as the first).
+    void readAt(const FileStamp& stamp);
     // The version on disk now is the user's to ignore until it changes again.
     void dismiss();
     // The next check reads the file again, as after the document took in what is on disk.
@@ -36,26 +40,18 @@ signals:
     void touched();
 
 private:
-    struct Stamp {
-        bool exists = false;
-        qint64 size = 0;
-        QDateTime modified;
-        QDateTime changed;
-        friend bool operator==(const Stamp&, const Stamp&) = default;
-    };
     struct Version {
         State state = State::same;
-        QByteArray digest; // of the bytes on disk; empty when deleted
+        std::optional<FileDigest> digest; // of the bytes on disk; none when deleted or unreadable
         friend bool operator==(const Version&, const Version&) = default;
     };
-    Stamp stamp() const;
     // The watcher drops a file that is replaced or deleted: watch it again, or its folder while
     // it is missing, so that its return is noticed.
     void rewatch();
 
     QFileSystemWatcher* watcher_;
     QString path_;
-    std::optional<Stamp> compared_;
+    std::optional<FileStamp> compared_;
     Version last_;
     std::optional<Version> dismissed_;
 };

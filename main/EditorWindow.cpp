@@ -48,9 +48,9 @@ QTextEdit::ExtraSelection bracketMark(QTextDocument* document, qsizetype positio
 }
 } // namespace
 
-EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::optional<QByteArray> bytes,
+EditorWindow::EditorWindow(std::optional<QString> path, TextFile file, std::optional<FileDigest> saved,
                            QString untitledName, Preferences* preferences, Dialogs* dialogs)
-    : EditorWindow(Document(std::move(path), std::move(file), std::move(bytes), std::move(untitledName)), preferences,
+    : EditorWindow(Document(std::move(path), std::move(file), std::move(saved), std::move(untitledName)), preferences,
                    dialogs) {}
 
 EditorWindow::EditorWindow(Document document, Preferences* preferences, Dialogs* dialogs)
@@ -116,6 +116,9 @@ EditorWindow::EditorWindow(Document document, Preferences* preferences, Dialogs*
 
     recolor();
     updateStatus();
+    // The file was read just now: showing the window need not read it again to compare.
+    if (document_.savedStamp())
+        diskWatch_->readAt(*document_.savedStamp());
 
     page_->installEventFilter(this);
     page_->setFocusProxy(codeView_);

@@ -38,7 +38,7 @@ class EditorWindow : public QObject {
 public:
     // Without `preferences` or `dialogs` the window uses the shared ones, looked up at each use.
     explicit EditorWindow(std::optional<QString> path = {}, TextFile file = TextFile(),
-                          std::optional<QByteArray> bytes = {},
+                          std::optional<FileDigest> saved = {},
                           QString untitledName = QStringLiteral("Untitled"), Preferences* preferences = nullptr,
                           Dialogs* dialogs = nullptr);
     explicit EditorWindow(Document document, Preferences* preferences = nullptr, Dialogs* dialogs = nullptr);

@@ -11,9 +11,9 @@
 // Nothing is taken from the disk without the user's answer; the check before saving still asks
 // whatever was answered here.
 void EditorWindow::checkDisk(bool quick) {
-    if (!path() || !document_.savedBytes())
+    if (!path() || !document_.savedDigest())
         return;
-    switch (diskWatch_->check(*document_.savedBytes(), quick)) {
+    switch (diskWatch_->check(*document_.savedDigest(), quick)) {
     case DiskWatch::State::same: reloadBar_->hide(); break;
     case DiskWatch::State::changed: reloadBar_->showChange(ReloadBar::Change::changed); break;
     case DiskWatch::State::deleted: reloadBar_->showChange(ReloadBar::Change::deleted); break;

@@ -7,13 +7,15 @@
 
 Result<OpenedFile> OpenedFile::open(const QString& path) {
     const QString normalized = FilePath::normalized(path);
+    // Taken first: a change while reading leaves the file with another stamp than this one.
+    FileStamp stamp = FileStamp::of(normalized);
     Result<QByteArray> bytes = RegularFile::read(normalized);
     if (!bytes)
         return bytes.error();
     Result<TextFile> decoded = TextFile::decode(bytes.value());
     if (!decoded)
         return decoded.error();
-    return OpenedFile{normalized, std::move(decoded.value()), std::move(bytes.value())};
+    return OpenedFile{normalized, std::move(decoded.value()), std::move(bytes.value()), std::move(stamp)};
 }
 
 QString OpenedFile::refusalTitle(const QString& path) {

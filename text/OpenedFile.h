@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileStamp.h"
 #include "platform/Result.h"
 #include "text/TextFile.h"
 
@@ -12,6 +13,7 @@ struct OpenedFile {
     QString path;     // absolute, without "." and "..", symbolic links resolved
     TextFile file;    // the decoded text with its newline style and mark
     QByteArray bytes; // exactly the bytes read
+    FileStamp stamp;  // the file's stamp just before it was read
 
     // The file at `path` (relative to the working directory), or why it cannot be opened: not a
     // regular file, not readable, or not UTF-8 text. The error is the informative text shown

@@ -9,6 +9,7 @@
 #include "main/FindBar.h"
 #include "main/FoldedPreviewPanel.h"
 #include "platform/FilePath.h"
+#include "platform/FileStamp.h"
 #include "platform/Preferences.h"
 #include "tests/support/MemoryPreferences.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -70,13 +71,17 @@ struct DocumentFixture {
         QCOMPARE(file.write(bytes), bytes.size());
     }
 
-    // Opens a file the way the application does and lists the document in the registry.
+    // Opens a file the way the application does (with its stamp as read) and lists the document
+    // in the registry.
     EditorWindow* open(const QString& path) {
+        const QString normalized = FilePath::normalized(path);
+        const FileStamp stamp = FileStamp::of(normalized);
         const QByteArray bytes = read(path);
         const Result<TextFile> decoded = TextFile::decode(bytes);
         if (!decoded.ok())
             return nullptr;
-        return add(std::make_unique<EditorWindow>(FilePath::normalized(path), decoded.value(), bytes));
+        return add(std::make_unique<EditorWindow>(
+            Document(normalized, decoded.value(), bytes, QStringLiteral("Untitled"), std::nullopt, stamp)));
     }
     EditorWindow* untitled(const QString& name = QStringLiteral("Untitled")) {
         return add(std::make_unique<EditorWindow>(std::nullopt, TextFile(), std::nullopt, name));

@@ -16,6 +16,7 @@ private slots:
 
     void changeOffersReload_data();
     void changeOffersReload();
+    void sameSizeChangeIsSeen();
     void reloadIsOneUndoableEdit();
     void keepMineLeavesEverything();
     void deletedFile();
@@ -90,12 +91,29 @@ void DiskChanges::changeOffersReload() {
     QVERIFY(!barShown(window));
     QCOMPARE(window->codeView()->text(), QStringLiteral("one\nTWO\nthree\n"));
     QVERIFY(!window->dirty());
-    QCOMPARE(window->document().savedBytes(), std::optional(QByteArray("one\r\nTWO\r\nthree\r\n")));
+    QCOMPARE(window->document().savedDigest(), std::optional(FileDigest("one\r\nTWO\r\nthree\r\n")));
     QVERIFY(window->status()->text().endsWith(QStringLiteral("CRLF")));
 
     // The watcher still follows the file after the reload (also after a rename replaced it).
     DocumentFixture::write(path, "again\n");
     QTRY_VERIFY(barShown(window));
+}
+
+// Only the content tells: the size is the same, and the window was shown without reading the file
+// again since it was opened.
+void DiskChanges::sameSizeChangeIsSeen() {
+    EditorWindow* window = openShown("one\ntwo\n");
+    QVERIFY(!barShown(window));
+    const QString path = *window->path();
+    DocumentFixture::write(path, "one\nTWO\n");
+    // A later time than the clock's tick, which may not have moved since the file was read.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    file.close();
+    activate(window);
+    QVERIFY(barShown(window));
+    QVERIFY(window->document().changedOnDisk(path));
 }
 
 void DiskChanges::reloadIsOneUndoableEdit() {
@@ -123,7 +141,7 @@ void DiskChanges::keepMineLeavesEverything() {
     click(window, "Keep Mine");
     QVERIFY(!barShown(window));
     QCOMPARE(window->codeView()->text(), QStringLiteral("mine\nedited"));
-    QCOMPARE(window->document().savedBytes(), std::optional(QByteArray("mine\n")));
+    QCOMPARE(window->document().savedDigest(), std::optional(FileDigest("mine\n")));
     QVERIFY(window->dirty());
 
     // The same version on disk is not announced again; a newer one is.
@@ -191,7 +209,7 @@ void DiskChanges::undecodableFileIsNotTaken() {
     QCOMPARE(fixture->dialogs->alertMessages(), QStringList{QStringLiteral("Couldn't open file.txt")});
     QCOMPARE(fixture->dialogs->alerts.first().informative, QStringLiteral("Kelpad supports UTF-8 text files only."));
     QCOMPARE(window->codeView()->text(), QStringLiteral("text\n"));
-    QCOMPARE(window->document().savedBytes(), std::optional(QByteArray("text\n")));
+    QCOMPARE(window->document().savedDigest(), std::optional(FileDigest("text\n")));
     QVERIFY(barShown(window)); // the question is still open
 }
 

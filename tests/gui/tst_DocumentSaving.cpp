@@ -59,7 +59,7 @@ void DocumentSaving::saveWritesInTheFilesOwnForm() {
     QVERIFY(fixture->dialogs->alerts.isEmpty());
     QVERIFY(!window->dirty());
     QVERIFY(!window->page()->isWindowModified());
-    QCOMPARE(window->document().savedBytes(), std::optional(DocumentFixture::read(path)));
+    QCOMPARE(window->document().savedDigest(), std::optional(FileDigest(DocumentFixture::read(path))));
 
     // Under a new name too, the newline style and byte-order mark stay the file's own.
     const QString copy = fixture->path("copy.txt");
@@ -309,7 +309,7 @@ void DocumentSaving::failedWriteChangesNothing() {
         QSKIP("cannot make a folder read-only here");
     }
 
-    const std::optional<QByteArray> bytesBefore = window->document().savedBytes();
+    const std::optional<FileDigest> digestBefore = window->document().savedDigest();
     const bool saved = window->save(saveAs);
     QVERIFY(lockFolder(folder, false));
     QVERIFY(!saved);
@@ -319,7 +319,7 @@ void DocumentSaving::failedWriteChangesNothing() {
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"file.txt"});
     QVERIFY(window->dirty());
     QCOMPARE(window->path(), std::optional(FilePath::normalized(path)));
-    QCOMPARE(window->document().savedBytes(), bytesBefore);
+    QCOMPARE(window->document().savedDigest(), digestBefore);
     QCOMPARE(window->document().savedText(), QStringLiteral("old\n"));
 }
 

@@ -88,7 +88,7 @@ private slots:
         const Result<QByteArray> saved = document.save(path);
         QVERIFY(saved.ok());
         QCOMPARE(readAll(path), QByteArray("\xEF\xBB\xBFuno\r\ntwo\r\n"));
-        QCOMPARE(document.savedBytes().value(), readAll(path));
+        QCOMPARE(document.savedDigest().value(), FileDigest(readAll(path)));
         QVERIFY(!document.dirty());
 
         // Save As: the document moves to the new place.
@@ -145,7 +145,7 @@ private slots:
         document.reloaded(TextFile::decode(disk).value(), disk);
         QCOMPARE(document.text(), QStringLiteral("new\n"));
         QCOMPARE(document.file().newline, QStringLiteral("\r\n"));
-        QCOMPARE(document.savedBytes().value(), disk);
+        QCOMPARE(document.savedDigest().value(), FileDigest(disk));
         QVERIFY(!document.dirty());
     }
 };
