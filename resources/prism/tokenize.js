@@ -18,8 +18,21 @@
 // passes happen to begin. Here that "no match" is kept for every later start like any other:
 // the result is the one the first pass saw, the same wherever passes begin, and the work stays
 // linear. patterns.js makes Prism's long-spanning JavaScript patterns match without that limit.
-function installPrismTokenizer(Prism) {
-    var Token = Prism.Token;
+//
+// PrismLoader.reset() builds Prism anew from its core. Everything here is made once for the life
+// of the script instead, Prism's Token constructor included: a new constructor (or list class) per
+// reset hands JavaScriptCore's optimizing tier new object shapes, and it threw its code for the
+// tokenizer away and compiled it again (15-30 ms each time) after every reset.
+var installPrismTokenizer = (function () {
+    var Prism = null;
+
+    // Prism's Token, as prism-core defines it; instanceof Prism.Token still holds for every token.
+    function Token(type, content, alias, matchedStr) {
+        this.type = type;
+        this.content = content;
+        this.alias = alias;
+        this.length = (matchedStr || '').length | 0;
+    }
 
     function LinkedList() {
         // Every node has one shape, so property reads in the loops stay monomorphic.
@@ -67,9 +80,12 @@ function installPrismTokenizer(Prism) {
 
     // Per-regex memory of exec answers for one text. `starts`/`ends` are the sorted disjoint
     // intervals; `found[i]` is the raw match (index, length, length of group 1) or null.
-    // Made on first use: most calls (nested grammars of single tokens) never re-match.
+    // Made on first use by a re-matching pass: most calls (nested grammars of single tokens)
+    // never re-match, and a memory per regex that missed cost C headers 120,000 of them per 2 MB.
+    // Until then the first pass's misses wait as (regex, start) pairs in `misses`.
     function ExecCache() {
         this.byRegex = null;
+        this.misses = null;
     }
 
     ExecCache.prototype.memo = function (regex) {
@@ -78,6 +94,13 @@ function installPrismTokenizer(Prism) {
         if (!memo) {
             memo = { starts: [], ends: [], found: [] };
             this.byRegex.set(regex, memo);
+            // Stored in the order they came, they leave the memory as storing them then would have.
+            var misses = this.misses;
+            if (misses) {
+                for (var i = 0; i < misses.length; i += 2) {
+                    if (misses[i] === regex) store(memo, intervalBefore(memo, misses[i + 1]), misses[i + 1], null);
+                }
+            }
         }
         return memo;
     };
@@ -119,8 +142,12 @@ function installPrismTokenizer(Prism) {
     ExecCache.prototype.first = function (regex, pos, text) {
         var match = execAt(regex, pos, text);
         if (!match && cacheable(regex)) {
-            var memo = this.memo(regex);
-            store(memo, intervalBefore(memo, pos), pos, null);
+            var memo = this.byRegex && this.byRegex.get(regex);
+            if (memo) {
+                store(memo, intervalBefore(memo, pos), pos, null);
+            } else {
+                (this.misses || (this.misses = [])).push(regex, pos);
+            }
         }
         return match;
     };
@@ -157,7 +184,7 @@ function installPrismTokenizer(Prism) {
             patterns = Array.isArray(patterns) ? patterns : [patterns];
 
             for (var j = 0; j < patterns.length; ++j) {
-                if (rematch && rematch.cause == token + ',' + j) {
+                if (rematch && rematch.token === token && rematch.index === j) {
                     return;
                 }
 
@@ -290,8 +317,11 @@ function installPrismTokenizer(Prism) {
                     }
 
                     if (removeCount > 1) {
+                        // The pattern that caused the pass, by name and place (stock Prism joins
+                        // them into a string, and then builds one per pattern it passes).
                         var nestedRematch = {
-                            cause: token + ',' + j,
+                            token: token,
+                            index: j,
                             reach: reach
                         };
                         matchGrammar(text, tokenList, grammar, currentNode.prev, pos, cache, nestedRematch);
@@ -305,7 +335,7 @@ function installPrismTokenizer(Prism) {
         }
     }
 
-    Prism.tokenize = function (text, grammar) {
+    function tokenize(text, grammar) {
         var rest = grammar.rest;
         if (rest) {
             for (var token in rest) {
@@ -318,5 +348,12 @@ function installPrismTokenizer(Prism) {
         addAfter(tokenList, tokenList.head, text);
         matchGrammar(text, tokenList, grammar, tokenList.head, 0, new ExecCache());
         return toArray(tokenList);
+    }
+
+    return function install(prism) {
+        Token.stringify = prism.Token.stringify;
+        prism.Token = Token;
+        prism.tokenize = tokenize;
+        Prism = prism;
     };
-}
+})();

@@ -50,16 +50,21 @@ var PrismLoopUnrolling = (function () {
 
     // (?!x)[^…] is one character that is neither x nor in the class: [^…x]. Prism writes string
     // bodies that way ((?!\1)[^\\] once the quote is known), and as one class the loop unrolls.
-    function foldedLookahead(t, next, reparse) {
+    // Any other single character after the lookahead ((?!")[\s\S] in XQuery's strings, (?!a).)
+    // is the set difference, written out as a class; sets are exact only without the i flag.
+    function foldedLookahead(t, next, reparse, ignoreCase) {
         if (t.atom.type !== 'look' || t.atom.open !== '(?!' || t.quantifier !== '' || !next ||
-            next.atom.type !== 'char' || next.quantifier !== '' || next.atom.source.slice(0, 2) !== '[^')
+            next.atom.type !== 'char' || next.quantifier !== '')
             return null;
         var body = t.atom.body;
         if (body.length !== 1 || body[0].length !== 1) return null;
         var inner = body[0][0];
-        if (inner.atom.type !== 'char' || inner.quantifier !== '' || !inner.atom.positive) return null;
+        if (inner.atom.type !== 'char' || inner.quantifier !== '') return null;
         var text = inner.atom.source;
-        if (text === '.') return null;
+        if (next.atom.source.slice(0, 2) !== '[^' || text === '.' || !inner.atom.positive) {
+            if (ignoreCase) return null;
+            return reparse(classText(PrismRegexSyntax.difference(next.atom.set, inner.atom.set)))[0][0];
+        }
         if (text.charAt(0) === '[') text = text.slice(1, -1);
         else if (text.charAt(0) !== '\\' && /[\]\\^\-]/.test(text)) text = '\\' + text;
         return reparse(next.atom.source.slice(0, -1) + text + ']')[0][0];
@@ -71,7 +76,7 @@ var PrismLoopUnrolling = (function () {
         alts.forEach(function (terms) {
             for (var i = 0; i < terms.length; i++) {
                 var t = terms[i];
-                var folded = foldedLookahead(t, terms[i + 1], reparse);
+                var folded = foldedLookahead(t, terms[i + 1], reparse, ignoreCase);
                 if (folded) {
                     terms.splice(i, 2, folded);
                     t = folded;

@@ -143,6 +143,15 @@ for (let i = 0; i < 800; i++) {
     check(open + body + pick([end, '', '$']), pick(['', 'm', 's']), textsFrom(['/*', '*/', '(*', '*)', '<!--', '-->', 'a', 'b', 'ab', '*', '\\', '\n', 'x'], 8, 30), 'comments');
 }
 
+// A lookahead for one character before any single character, (?!")[\s\S]: folded into one class.
+const escapes = ['\\\\[\\s\\S]', '""', "''", 'ab'];
+const excluded = ['"', '[\\\\"]', '\\\\', 'a', '[^b]', '\\s', '.'];
+const anyOne = ['[\\s\\S]', '.', '\\S', '[^b]', '\\D', '[a-c"]'];
+for (let i = 0; i < 600; i++) {
+    const body = '(?:' + pick(escapes) + '|(?!' + pick(excluded) + ')' + pick(anyOne) + ')' + pick(['*', '+', '*?']);
+    check(pick(['"', '', 'a']) + body + pick(['"', '', '$', 'b']), pick(['', 's', 'm']), textsFrom(['"', "'", '\\', 'a', 'b', 'c', ' ', '\n', '\u2028', '\u00e9'], 8, 16), 'lookahead');
+}
+
 // Loops whose one alternative starts with an optional run: (?:[ \t]*(?:a|:b))*.
 const runs = ['[ \\t]*', ' *', '\\s*', 'a*', '[ab]*'];
 const afters = ['(?:[^\\s:#]|:[^\\s])', '(?:b|:c)', 'b', '(?:b|c)d?', '(?:b| c)', 'a'];
