@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QPlainTextEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTextDocument>
@@ -310,6 +311,8 @@ private slots:
         QCOMPARE(app->documents().size(), 2);
         QCOMPARE(app->documents()[0]->path(), FilePath::normalized(first));
         QCOMPARE(app->documents()[1]->path(), FilePath::normalized(second));
+        // The first file was read while the menus were built; its window has them all the same.
+        QVERIFY(!WindowFrame::of(app->documents()[0]->page())->menuBar()->actions().isEmpty());
         QVERIFY(!app->initialBlank());
         QVERIFY(dialogs->alerts.isEmpty());
     }
