@@ -120,6 +120,28 @@ private slots:
         QVERIFY(ProgressiveLoad::asViewHolds(text).value_or(text) == held);
     }
 
+    // Each unit the view breaks a line at, alone in a run of others, on every offset against the
+    // blocks the scan reads at once.
+    void viewFormOfEachBreak_data() {
+        QTest::addColumn<QString>("breaking");
+        QTest::newRow("CR") << QStringLiteral("\r");
+        QTest::newRow("CR LF") << QStringLiteral("\r\n");
+        QTest::newRow("paragraph separator") << QString(QChar(0x2029));
+        QTest::newRow("frame start") << QString(QChar(0xFDD0));
+        QTest::newRow("frame end") << QString(QChar(0xFDD1));
+    }
+    void viewFormOfEachBreak() {
+        QFETCH(QString, breaking);
+        for (int at = 0; at < 40; ++at) {
+            const QString before(at, QChar(0xFDD2)); // a neighbour of the frame marks, which is no break
+            const QString after(39 - at, u'x');
+            const std::optional<QString> held = ProgressiveLoad::asViewHolds(before + breaking + after);
+            QVERIFY2(held, qPrintable(QString::number(at)));
+            QCOMPARE(*held, before + u'\n' + after);
+        }
+        QVERIFY(!ProgressiveLoad::asViewHolds(QString(40, QChar(0x2028)) + QString(40, QChar(0xFDD2))));
+    }
+
     void windowWhileLoadingAndAfter() {
         LongFile file;
         const QString& text = file.text;
