@@ -123,8 +123,8 @@ for (const regex of patterns.values())
     if (check(regex.source, regex.flags, textsFor(regex.source, 12, 60), 'grammar')) changed++;
 
 // 2. Random loops (?:C|X|Y)* and (?:…)+ followed by a continuation.
-const singles = ['a', '[^"\\\\]', '[ab]', '\\d', '[^\\r\\n]', '.', '[a-c]', 'b', '[^a]'];
-const items = ['(?!"a)[\\s\\S]', '(?!b")[^a]', '(?!ab).', '"', '""', '\\\\[\\s\\S]', 'b(?!a)', 'ab', '\\r\\n|\\n', '(?:x|y)z', '\\d+', '(b)', 'a?c', 'c'];
+const singles = ['a', '[^\\s]', '[^"\\\\]', '[ab]', '\\d', '[^\\r\\n]', '.', '[a-c]', 'b', '[^a]'];
+const items = ['(?:"")?[^"]', '(?:ab)?c', 'a?[^a]', '(?:a|b)?c', '(?:a)?a', 'a??[^b]', '[ab]?[^b]', '(?:a|bc)?[^b]', '"?b', '(?!"a)[\\s\\S]', '(?!b")[^a]', '(?!ab).', '"', '""', '\\\\[\\s\\S]', 'b(?!a)', 'ab', '\\r\\n|\\n', '(?:x|y)z', '\\d+', '(b)', 'a?c', 'c'];
 const tails = ['', '"', '(?!")', 'b', '$', 'c\\b', '(?=a)'];
 for (let i = 0; i < 1500; i++) {
     const alternatives = [pick(singles)];
