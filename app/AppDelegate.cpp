@@ -231,9 +231,16 @@ void AppDelegate::buildMenus() {
 MainMenu* AppDelegate::mainMenu() const { return mainMenu_.get(); }
 
 void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments) {
+    const QStringList files = fileArguments(arguments);
+    // A long first file starts reading before the menus are built: its window comes only once it
+    // is read, from the event loop, and the menus are there by then. Any other window needs them
+    // at once.
+    const bool readFirst = !files.isEmpty() && BackgroundOpen::worthIt(FilePath::normalized(files.first()));
+    if (readFirst)
+        open(files.first());
     buildMenus();
-    for (const QString& path : fileArguments(arguments))
-        open(path);
+    for (qsizetype i = readFirst ? 1 : 0; i < files.size(); ++i)
+        open(files[i]);
     if (opening_)
         blankUnlessOpened_ = true;
     else if (documents_.isEmpty())

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "platform/LargeBlocks.h"
 #include "platform/widgets/SingleInstance.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QSessionManager>
 
 int main(int argc, char** argv) {
+    LargeBlocks::keepApart();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelpad"));
     QApplication::setDesktopFileName(QStringLiteral("net.ostbrook.Kelpad"));

@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
+#include "platform/LargeBlocks.h"
 #include "platform/Preferences.h"
 #include "tests/support/MemoryPreferences.h"
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     const double execToMain = sinceExecMs();
     QElapsedTimer clock;
     clock.start();
+    // As the application's entry point does.
+    LargeBlocks::keepApart();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -8,6 +8,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // The characters a text view turns into a block break; a CR directly before an LF joins it.
@@ -20,6 +25,34 @@ bool breaksAfter(QStringView text, qsizetype i) {
     case u'\r': return i + 1 == text.size() || text[i + 1] != u'\n';
     default: return false;
     }
+}
+
+// The first unit that a text view turns into a line break of its own although the text holds
+// no LF there (CR, U+2029, the frame marks), or the size. Eight units at a time: every long
+// file is scanned before its window shows.
+qsizetype firstViewBreak(QStringView text) {
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    const char16_t* p = begin;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i paragraph = _mm_set1_epi16(static_cast<short>(0x2029));
+    // U+FDD0 and U+FDD1 differ only in their lowest bit.
+    const __m128i frame = _mm_set1_epi16(static_cast<short>(0xFDD0));
+    const __m128i allButLowest = _mm_set1_epi16(static_cast<short>(0xFFFE));
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i found =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, paragraph)),
+                         _mm_cmpeq_epi16(_mm_and_si128(units, allButLowest), frame));
+        if (const int mask = _mm_movemask_epi8(found))
+            return p - begin + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; p != end; ++p)
+        if (*p == u'\r' || *p == 0x2029 || *p == 0xFDD0 || *p == 0xFDD1)
+            return p - begin;
+    return text.size();
 }
 
 // A cut between these two units would change what the view makes of them.
@@ -43,9 +76,7 @@ qsizetype ProgressiveLoad::chunkEnd(QStringView text, qsizetype from, qsizetype 
 }
 
 std::optional<QString> ProgressiveLoad::asViewHolds(const QString& text) {
-    const qsizetype first = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
-        return c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
-    }) - text.cbegin();
+    const qsizetype first = firstViewBreak(text);
     if (first == text.size())
         return std::nullopt;
     QString held = text.first(first);

@@ -50,16 +50,21 @@ var PrismLoopUnrolling = (function () {
 
     // (?!x)[^…] is one character that is neither x nor in the class: [^…x]. Prism writes string
     // bodies that way ((?!\1)[^\\] once the quote is known), and as one class the loop unrolls.
-    function foldedLookahead(t, next, reparse) {
+    // Any other single character after the lookahead ((?!")[\s\S] in XQuery's strings, (?!a).)
+    // is the set difference, written out as a class; sets are exact only without the i flag.
+    function foldedLookahead(t, next, reparse, ignoreCase) {
         if (t.atom.type !== 'look' || t.atom.open !== '(?!' || t.quantifier !== '' || !next ||
-            next.atom.type !== 'char' || next.quantifier !== '' || next.atom.source.slice(0, 2) !== '[^')
+            next.atom.type !== 'char' || next.quantifier !== '')
             return null;
         var body = t.atom.body;
         if (body.length !== 1 || body[0].length !== 1) return null;
         var inner = body[0][0];
-        if (inner.atom.type !== 'char' || inner.quantifier !== '' || !inner.atom.positive) return null;
+        if (inner.atom.type !== 'char' || inner.quantifier !== '') return null;
         var text = inner.atom.source;
-        if (text === '.') return null;
+        if (next.atom.source.slice(0, 2) !== '[^' || text === '.' || !inner.atom.positive) {
+            if (ignoreCase) return null;
+            return reparse(classText(PrismRegexSyntax.difference(next.atom.set, inner.atom.set)))[0][0];
+        }
         if (text.charAt(0) === '[') text = text.slice(1, -1);
         else if (text.charAt(0) !== '\\' && /[\]\\^\-]/.test(text)) text = '\\' + text;
         return reparse(next.atom.source.slice(0, -1) + text + ']')[0][0];
@@ -71,7 +76,7 @@ var PrismLoopUnrolling = (function () {
         alts.forEach(function (terms) {
             for (var i = 0; i < terms.length; i++) {
                 var t = terms[i];
-                var folded = foldedLookahead(t, terms[i + 1], reparse);
+                var folded = foldedLookahead(t, terms[i + 1], reparse, ignoreCase);
                 if (folded) {
                     terms.splice(i, 2, folded);
                     t = folded;
@@ -138,6 +143,21 @@ var PrismLoopUnrolling = (function () {
         return inner.concat([reparse(run.atom.source + '+' + serializeSequence(rest))[0]]);
     }
 
+    // X?R is XR or R, in that order (R or XR for a lazy X??): the definition of the optional
+    // term, made only where X cannot match the empty string, which an optional X would reject.
+    // SQF's strings loop over (?:(?:"")?[^"]); split, the loop has [^"] for its single character.
+    function splitLeadingOptional(terms, reparse) {
+        if (terms.length < 2) return null;
+        var optional = terms[0];
+        if (optional.min !== 0 || optional.max !== 1 || (optional.atom.type !== 'group' && optional.atom.type !== 'char'))
+            return null;
+        if (first([{ atom: optional.atom, min: 1, max: 1 }]).nullable) return null;
+        var rest = terms.slice(1);
+        var once = optional.atom.type === 'group' ? '(?:' + serializeAlternatives(optional.atom.body) + ')' : optional.atom.source;
+        var both = reparse(once + serializeSequence(rest))[0];
+        return optional.lazy ? [rest, both] : [both, rest];
+    }
+
     function disjoint(singles) {
         for (var i = 0; i < singles.length; i++)
             for (var j = i + 1; j < singles.length; j++)
@@ -149,12 +169,22 @@ var PrismLoopUnrolling = (function () {
         if (t.atom.type !== 'group' || t.max !== Infinity || t.min > 1) return null;
         var alts = [];
         t.atom.body.forEach(function (terms) {
-            alts = alts.concat(splitLookahead(terms, reparse, ignoreCase) || splitLeadingRun(terms, reparse) || [terms]);
+            alts = alts.concat(splitLookahead(terms, reparse, ignoreCase) || splitLeadingRun(terms, reparse) ||
+                               splitLeadingOptional(terms, reparse) || [terms]);
         });
         // An empty class ([] in Coq's comments) never matches, wherever it stands.
         var singles = alts.filter(function (terms) { return isSingle(terms) && terms[0].atom.set.length; });
         var others = alts.filter(function (terms) { return !isSingle(terms); });
-        if (!singles.length || !others.length || holdsCapture(alts)) return null;
+        if (!singles.length || holdsCapture(alts)) return null;
+        // Only single characters ('(?:[^'])*' in SQF): one class, which needs no frame per
+        // character. Every way through the loop ends at the same positions, and nothing is captured.
+        if (!others.length) {
+            if (singles.length !== alts.length) return null;
+            var merged = mergedClass(singles);
+            if (merged === null && !ignoreCase)
+                merged = classText(singles.reduce(function (set, terms) { return union(set, terms[0].atom.set); }, []));
+            return merged === null ? null : merged + t.quantifier;
+        }
         var singleSet = [];
         singles.forEach(function (terms) { singleSet = union(singleSet, terms[0].atom.set); });
         var othersFirst = [];

@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QPlainTextEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTextDocument>
@@ -118,6 +119,28 @@ private slots:
         QString held = whole.document()->toRawText();
         held.replace(QChar::ParagraphSeparator, u'\n');
         QVERIFY(ProgressiveLoad::asViewHolds(text).value_or(text) == held);
+    }
+
+    // Each unit the view breaks a line at, alone in a run of others, on every offset against the
+    // blocks the scan reads at once.
+    void viewFormOfEachBreak_data() {
+        QTest::addColumn<QString>("breaking");
+        QTest::newRow("CR") << QStringLiteral("\r");
+        QTest::newRow("CR LF") << QStringLiteral("\r\n");
+        QTest::newRow("paragraph separator") << QString(QChar(0x2029));
+        QTest::newRow("frame start") << QString(QChar(0xFDD0));
+        QTest::newRow("frame end") << QString(QChar(0xFDD1));
+    }
+    void viewFormOfEachBreak() {
+        QFETCH(QString, breaking);
+        for (int at = 0; at < 40; ++at) {
+            const QString before(at, QChar(0xFDD2)); // a neighbour of the frame marks, which is no break
+            const QString after(39 - at, u'x');
+            const std::optional<QString> held = ProgressiveLoad::asViewHolds(before + breaking + after);
+            QVERIFY2(held, qPrintable(QString::number(at)));
+            QCOMPARE(*held, before + u'\n' + after);
+        }
+        QVERIFY(!ProgressiveLoad::asViewHolds(QString(40, QChar(0x2028)) + QString(40, QChar(0xFDD2))));
     }
 
     void windowWhileLoadingAndAfter() {
@@ -288,6 +311,8 @@ private slots:
         QCOMPARE(app->documents().size(), 2);
         QCOMPARE(app->documents()[0]->path(), FilePath::normalized(first));
         QCOMPARE(app->documents()[1]->path(), FilePath::normalized(second));
+        // The first file was read while the menus were built; its window has them all the same.
+        QVERIFY(!WindowFrame::of(app->documents()[0]->page())->menuBar()->actions().isEmpty());
         QVERIFY(!app->initialBlank());
         QVERIFY(dialogs->alerts.isEmpty());
     }
