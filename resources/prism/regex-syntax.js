@@ -46,7 +46,10 @@ var PrismRegexSyntax = (function () {
 
     // Under the i flag without u, ASCII letters match either case and a non-ASCII character
     // never matches an ASCII one. Non-ASCII case partners are not tabled: a positive set that
-    // holds any takes in all of non-ASCII, which only ever makes a set larger than it is.
+    // holds any takes in all of non-ASCII, which only ever makes a set larger than it is. The
+    // punctuation blocks have no cased characters at all, so their characters (Visual Basic's
+    // curly quotes) match only themselves.
+    var caseless = [[0x2000, 0x206f], [0x3000, 0x303f]];
     function caseClosed(ranges) {
         var out = ranges.slice();
         ranges.forEach(function (r) {
@@ -54,10 +57,12 @@ var PrismRegexSyntax = (function () {
             if (low <= high) out.push([low + 32, high + 32]);
             low = Math.max(r[0], 97); high = Math.min(r[1], 122);
             if (low <= high) out.push([low - 32, high - 32]);
-            if (r[1] >= 128) out.push([128, MAX]);
+            if (r[1] >= 128 && difference([[Math.max(r[0], 128), r[1]]], caseless).length) out.push([128, MAX]);
         });
         return normalize(out);
     }
+    function difference(a, b) { return complement(union(complement(a), b)); }
+    function intersection(a, b) { return complement(union(complement(a), complement(b))); }
 
     function Unsupported() {}
 
@@ -130,7 +135,7 @@ var PrismRegexSyntax = (function () {
             ranges = normalize(ranges);
             var set;
             if (ignoreCase)
-                set = negated ? complement(caseClosed(ranges.filter(function (r) { return r[1] < 128; })))
+                set = negated ? complement(caseClosed(ranges.filter(function (r) { return r[1] < 128; }).concat(intersection(ranges, caseless))))
                               : caseClosed(ranges);
             else
                 set = negated ? complement(ranges) : ranges;
@@ -304,7 +309,7 @@ var PrismRegexSyntax = (function () {
         first: first,
         union: union,
         intersects: intersects,
-        intersection: function (a, b) { return complement(union(complement(a), complement(b))); },
-        difference: function (a, b) { return complement(union(complement(a), b)); }
+        intersection: intersection,
+        difference: difference
     };
 })();

@@ -123,15 +123,15 @@ for (const regex of patterns.values())
     if (check(regex.source, regex.flags, textsFor(regex.source, 12, 60), 'grammar')) changed++;
 
 // 2. Random loops (?:C|X|Y)* and (?:…)+ followed by a continuation.
-const singles = ['a', '[^\\s]', '[^"\\\\]', '[ab]', '\\d', '[^\\r\\n]', '.', '[a-c]', 'b', '[^a]'];
-const items = ['(?:"")?[^"]', '(?:ab)?c', 'a?[^a]', '(?:a|b)?c', '(?:a)?a', 'a??[^b]', '[ab]?[^b]', '(?:a|bc)?[^b]', '"?b', '(?!"a)[\\s\\S]', '(?!b")[^a]', '(?!ab).', '"', '""', '\\\\[\\s\\S]', 'b(?!a)', 'ab', '\\r\\n|\\n', '(?:x|y)z', '\\d+', '(b)', 'a?c', 'c'];
+const singles = ['a', '[^"\u201c\u201d]', '[^\u00e9]', '\u00e9', '[^\\s]', '[^"\\\\]', '[ab]', '\\d', '[^\\r\\n]', '.', '[a-c]', 'b', '[^a]'];
+const items = ['(?:"")?[^"]', '(?:ab)?c', 'a?[^a]', '(?:a|b)?c', '(?:a)?a', '["\u201c\u201d]{2}', '\u201c', '[\u2018\u2019a]b', '\u00c9b', 'a??[^b]', '[ab]?[^b]', '(?:a|bc)?[^b]', '"?b', '(?!"a)[\\s\\S]', '(?!b")[^a]', '(?!ab).', '"', '""', '\\\\[\\s\\S]', 'b(?!a)', 'ab', '\\r\\n|\\n', '(?:x|y)z', '\\d+', '(b)', 'a?c', 'c'];
 const tails = ['', '"', '(?!")', 'b', '$', 'c\\b', '(?=a)'];
 for (let i = 0; i < 1500; i++) {
     const alternatives = [pick(singles)];
     for (let k = 1 + Math.floor(random() * 3); k > 0; k--) alternatives.splice(Math.floor(random() * (alternatives.length + 1)), 0, pick(items));
     const source = pick(['', 'a', '"']) + '(?:' + alternatives.join('|') + ')' + pick(['*', '+', '*?', '+?']) + pick(tails);
     const flags = pick(['', 'i', 'm', 's']);
-    check(source, flags, textsFor('ab"\\cxyz\r\n0A1', 8, 24), 'loop');
+    check(source, flags, textsFor('ab"\\cxyz\r\n0A1\u201c\u201d\u2018\u00e9\u00c9', 8, 24), 'loop');
 }
 
 // Comment bodies: any character that does not start the closing mark, or a nested comment.
@@ -141,6 +141,16 @@ for (let i = 0; i < 800; i++) {
     const [open, end] = pick([['/\\*', '\\*/'], ['\\(\\*', '\\*\\)'], ['<!--', '-->'], ['a', 'ab']]);
     const body = ('(?:' + pick(anyBut) + pick(nested) + ')' + pick(['*', '*?', '+', '+?'])).replace(/O/g, open).replace(/E/g, end);
     check(open + body + pick([end, '', '$']), pick(['', 'm', 's']), textsFrom(['/*', '*/', '(*', '*)', '<!--', '-->', 'a', 'b', 'ab', '*', '\\', '\n', 'x'], 8, 30), 'comments');
+}
+
+// Under the i flag, non-ASCII letters have case partners and punctuation has none.
+const caseSingles = ['\u00e9', '[^\u00e9]', '[\u201c\u201d]', '[^"\u201c\u201d]', '\u00c9', '[\u2018a]'];
+const caseItems = ['\u00c9b', '\u00e9b', '["\u201c\u201d]{2}', '\u201cb', '\u201d', 'Ab'];
+for (let i = 0; i < 400; i++) {
+    const alternatives = [pick(caseSingles)];
+    for (let k = 1 + Math.floor(random() * 2); k > 0; k--) alternatives.splice(Math.floor(random() * (alternatives.length + 1)), 0, pick(caseItems));
+    check('(?:' + alternatives.join('|') + ')' + pick(['*', '+', '*?']) + pick(['', 'b', '$']), 'i',
+          textsFrom(['\u00e9b', '\u00c9', 'b', '\u201c', '\u201d', '"', 'a', 'A', '\u2018'], 16, 12), 'case');
 }
 
 // A lookahead for one character before any single character, (?!")[\s\S]: folded into one class.
