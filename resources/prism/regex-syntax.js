@@ -307,6 +307,7 @@ var PrismRegexSyntax = (function () {
         serializeSequence: serializeSequence,
         serializeTerm: serializeTerm,
         first: first,
+        firstOfAlternatives: firstOfAlternatives,
         union: union,
         intersects: intersects,
         intersection: intersection,

@@ -32,7 +32,7 @@ function random() {
 function pick(list) { return list[Math.floor(random() * list.length)]; }
 
 const context = vm.createContext({});
-for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'patterns.js'])
+for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'line-guards.js', 'patterns.js'])
     vm.runInContext(fs.readFileSync(path.join(wrapperDir, file), 'utf8'), context, { filename: file });
 const fixedSource = vm.runInContext('PrismPatternFixes.fixedSource', context);
 
@@ -201,6 +201,17 @@ for (let i = 0; i < 1000; i++) {
     const source = pick(['', 'x', '(a)', '^']) + '(?:' + pick(countedBodies) + ')' + pick(counts) + pick(['', '?']) + pick(['', 'a', 'b$', '\\n', '(?!a)', '\\1']);
     if (/\\1/.test(source) && !/\(a\)/.test(source)) continue;
     check(source, pick(['', 'i', 'm']), textsFor('ab\n\r1.2c', 8, 20), 'counts');
+}
+
+// Line starts guarded by a character they need: what comes before it (escapes that can take it,
+// optional copies of it, groups, captures, lookaheads) and after it (line ends, more of it), so
+// that the guard and the pattern must agree on every line, needed character present or not.
+const guardHeads = ['\\|?', 'a*', '(?:\\\\.|[^\\\\|\\n])*', '(?:b|`[^`\\n]*`)*', '(a)?', '(?=[^|])', '[^|\\n]*(?:`[^`\\n]+`[^|\\n]*)*', '\\s*'];
+const guardNeeds = ['\\|', '(?:\\||:)', '(?:\\|b)', '`', '[|-]+', '\\n', '(?:\\|)?'];
+const guardTails = ['', '\\n', '.*', '(?:\\n|(?![\\s\\S]))\\|', '$', '[^|\\n]*\\|'];
+for (let i = 0; i < 1500; i++) {
+    const source = '^' + pick(guardHeads) + pick(guardHeads) + pick(guardNeeds) + pick(guardTails);
+    check(source, pick(['m', 'gm', '']), textsFrom(['|', '\\|', '\\', '`', 'a', 'b', ':', '-', ' ', '\n', '\r\n', '\u2028'], 8, 24), 'line starts');
 }
 
 // 5. Placeholder patterns of the templating languages, of which only the matched text is used:
