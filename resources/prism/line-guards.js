@@ -15,7 +15,6 @@
 // before it (a run of classes fails as fast as the lookahead would), outside the i flag, where
 // sets are exact.
 var PrismLineGuards = (function () {
-    var syntax = PrismRegexSyntax;
     var lineBreaks = [[10, 10], [13, 13]];
     var mostRequired = 8;
 
@@ -31,11 +30,11 @@ var PrismLineGuards = (function () {
             for (var j = 0; j < alts[i].length; j++) {
                 var a = alts[i][j].atom;
                 if (a.type === 'backreference') return null;
-                if (a.type === 'char') set = syntax.union(set, a.set);
+                if (a.type === 'char') set = PrismRegexSyntax.union(set, a.set);
                 else if (a.body) {
                     var inner = consumable(a.body);
                     if (inner === null) return null;
-                    set = syntax.union(set, inner);
+                    set = PrismRegexSyntax.union(set, inner);
                 }
             }
         }
@@ -48,7 +47,7 @@ var PrismLineGuards = (function () {
     }
     // The shorter of the class and its negation: a guard mostly skips everything but a few.
     function classText(ranges) {
-        var outside = syntax.difference([[0, 0xffff]], ranges);
+        var outside = PrismRegexSyntax.difference([[0, 0xffff]], ranges);
         return outside.length < ranges.length ? '[^' + rangesText(outside) + ']' : '[' + rangesText(ranges) + ']';
     }
 
@@ -64,16 +63,16 @@ var PrismLineGuards = (function () {
             var a = t.atom;
             if (a.type === 'assert' || a.type === 'look') continue;
             if (t.min >= 1 && a.type !== 'backreference') {
-                var f = a.type === 'char' ? { set: a.set, nullable: false } : syntax.firstOfAlternatives(a.body);
-                var skip = syntax.difference(seen, f.set);
-                if (grouped && !f.nullable && skip.length && size(f.set) <= mostRequired && !syntax.intersects(f.set, lineBreaks))
+                var f = a.type === 'char' ? { set: a.set, nullable: false } : PrismRegexSyntax.firstOfAlternatives(a.body);
+                var skip = PrismRegexSyntax.difference(seen, f.set);
+                if (grouped && !f.nullable && skip.length && size(f.set) <= mostRequired && !PrismRegexSyntax.intersects(f.set, lineBreaks))
                     return '(?=' + classText(skip) + '*' + classText(f.set) + ')';
             }
             var more = a.type === 'char' ? a.set : a.type === 'backreference' ? null : consumable(a.body);
             if (more === null) return null;
             grouped = grouped || a.type !== 'char';
-            seen = syntax.union(seen, more);
-            if (syntax.intersects(seen, lineBreaks)) return null;
+            seen = PrismRegexSyntax.union(seen, more);
+            if (PrismRegexSyntax.intersects(seen, lineBreaks)) return null;
         }
         return null;
     }
