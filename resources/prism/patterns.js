@@ -162,7 +162,7 @@ var PrismPatternFixes = (function () {
             var changed = PrismCountedGroups.expand(alts, reparse) || split !== null;
             changed = PrismLoopUnrolling.unroll(alts, reparse, flags.indexOf('i') >= 0) || changed;
             changed = PrismKeywordTries.factor(alts, flags, reparse) || changed;
-            changed = PrismLineGuards.guard(alts, flags, reparse) || changed;
+            changed = PrismCharacterGuards.guard(alts, flags, reparse) || changed;
             return changed ? syntax.serializeAlternatives(alts) : source;
         } catch (e) {
             if (e instanceof syntax.Unsupported) return source;

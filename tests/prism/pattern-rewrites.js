@@ -32,7 +32,7 @@ function random() {
 function pick(list) { return list[Math.floor(random() * list.length)]; }
 
 const context = vm.createContext({});
-for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'line-guards.js', 'patterns.js'])
+for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'character-guards.js', 'patterns.js'])
     vm.runInContext(fs.readFileSync(path.join(wrapperDir, file), 'utf8'), context, { filename: file });
 const fixedSource = vm.runInContext('PrismPatternFixes.fixedSource', context);
 
@@ -212,6 +212,18 @@ const guardTails = ['', '\\n', '.*', '(?:\\n|(?![\\s\\S]))\\|', '$', '[^|\\n]*\\
 for (let i = 0; i < 1500; i++) {
     const source = '^' + pick(guardHeads) + pick(guardHeads) + pick(guardNeeds) + pick(guardTails);
     check(source, pick(['m', 'gm', '']), textsFrom(['|', '\\|', '\\', '`', 'a', 'b', ':', '-', ' ', '\n', '\r\n', '\u2028'], 8, 24), 'line starts');
+}
+
+// Prism's stand-in for a lookbehind, one character or the start, before one loop and a character
+// the pattern needs (Markdown's bold and italic): odd and even runs of backslashes, word
+// boundaries, captures around the stand-in.
+const behinds = [['(^|[^\\\\])', ''], ['((?:^|[^\\\\])', ')'], ['(?:^|\\s)', ''], ['((?:^|a)', ')'], ['(?:^|[^\\\\])', '']];
+const behindLoops = ['(?:\\\\{2})*', '(?:\\\\\\\\)*', '(?:ab)*', '(?:a|\\\\.)*', 'a*', ''];
+const behindNeeds = ['(?:\\b__|\\*\\*)', '(?:\\b_|\\*)', '[*_]', '(~~?)', '\\|', '(?:\\*|b)a'];
+for (let i = 0; i < 1000; i++) {
+    const [behind, close] = pick(behinds);
+    const source = behind + pick(behindLoops) + close + pick(behindNeeds) + pick(['', '\\b', '[^*]*\\*', '$']);
+    check(source, pick(['', 'g', 'm']), textsFrom(['\\', '\\\\', '*', '**', '_', '__', '~', '|', 'a', 'b', ' ', '\n'], 8, 20), 'lookbehind stand-ins');
 }
 
 // 5. Placeholder patterns of the templating languages, of which only the matched text is used:
