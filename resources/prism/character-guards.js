@@ -17,7 +17,7 @@
 // It changes no match: every match consumes, before that character, only characters the terms
 // before it can consume (the set `seen`), so from the position the run of seen characters other
 // than it ends at it. Added only where the character is one of a few, where a group comes before
-// it (a run of classes fails as fast as the lookahead would), and outside the i flag, where
+// it (a run of one class fails as fast as the lookahead would), and outside the i flag, where
 // sets are exact.
 var PrismCharacterGuards = (function () {
     var lineBreaks = [[10, 10], [13, 13]];
@@ -56,6 +56,15 @@ var PrismCharacterGuards = (function () {
         return outside.length < ranges.length ? '[^' + rangesText(outside) + ']' : '[' + rangesText(ranges) + ']';
     }
 
+    // One quantifier over one class at most: [ \t]*, (?:[ \t]*), but not (?:\\{2})*.
+    function classRun(t) {
+        if (t.atom.type === 'char') return true;
+        var body = t.atom.body;
+        if (body.length !== 1 || body[0].length !== 1 || body[0][0].atom.type !== 'char') return false;
+        var inner = body[0][0];
+        return (t.min === 1 && t.max === 1) || (inner.min === 1 && inner.max === 1);
+    }
+
     // The first term of `terms` a match cannot do without whose first character is one of a few,
     // and the characters the terms before it can consume; null where a line break, with
     // `withinLine`, or a backreference comes first, or (without it) more than one loop.
@@ -74,7 +83,7 @@ var PrismCharacterGuards = (function () {
             }
             var more = a.type === 'char' ? a.set : a.type === 'backreference' ? null : consumable(a.body);
             if (more === null) return null;
-            grouped = grouped || a.type !== 'char';
+            grouped = grouped || !classRun(t);
             seen = PrismRegexSyntax.union(seen, more);
             if (withinLine ? PrismRegexSyntax.intersects(seen, lineBreaks) : (t.max !== Infinity || ++loops > 1)) return null;
         }
