@@ -46,14 +46,10 @@ var PrismCharacterGuards = (function () {
         return set;
     }
 
-    function hex(c) { return '\\u' + ('000' + c.toString(16)).slice(-4); }
-    function rangesText(ranges) {
-        return ranges.map(function (r) { return r[0] === r[1] ? hex(r[0]) : hex(r[0]) + '-' + hex(r[1]); }).join('');
-    }
     // The shorter of the class and its negation: a guard mostly skips everything but a few.
     function classText(ranges) {
         var outside = PrismRegexSyntax.difference([[0, 0xffff]], ranges);
-        return outside.length < ranges.length ? '[^' + rangesText(outside) + ']' : '[' + rangesText(ranges) + ']';
+        return outside.length < ranges.length ? PrismRegexSyntax.classText(outside, true) : PrismRegexSyntax.classText(ranges);
     }
 
     // One quantifier over one class at most: [ \t]*, (?:[ \t]*), but not (?:\\{2})*.

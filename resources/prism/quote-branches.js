@@ -52,10 +52,7 @@ var PrismQuoteBranches = (function () {
             return out;
         }, []);
     }
-    function hex(c) { return '\\u' + ('000' + c.toString(16)).slice(-4); }
-    function classText(set) {
-        return '[' + set.map(function (r) { return r[0] === r[1] ? hex(r[0]) : hex(r[0]) + '-' + hex(r[1]); }).join('') + ']';
-    }
+    function classText(set) { return PrismRegexSyntax.classText(set); }
 
     // The exact set of code units a capturing group matches when it is one character, or null.
     function charSet(atom) {

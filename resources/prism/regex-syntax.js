@@ -287,6 +287,14 @@ var PrismRegexSyntax = (function () {
     }
 
 
+    function hex(c) { return '\\u' + ('000' + c.toString(16)).slice(-4); }
+    // A class for an exact set of code units, or with `negated` for everything outside it.
+    function classText(ranges, negated) {
+        return (negated ? '[^' : '[') + ranges.map(function (r) {
+            return r[0] === r[1] ? hex(r[0]) : hex(r[0]) + '-' + hex(r[1]);
+        }).join('') + ']';
+    }
+
     // A pattern that matches exactly the code unit c, outside a class.
     function literal(c) {
         var ch = String.fromCharCode(c);
@@ -298,6 +306,8 @@ var PrismRegexSyntax = (function () {
     return {
         Unsupported: Unsupported,
         literal: literal,
+        hex: hex,
+        classText: classText,
         // Alternatives (arrays of terms) of a pattern source; flags as RegExp's.
         parse: function (source, flags) {
             if (/[uv]/.test(flags)) throw new Unsupported();

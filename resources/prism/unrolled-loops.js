@@ -95,14 +95,8 @@ var PrismLoopUnrolling = (function () {
         return changed;
     }
 
-    function hex(c) { return '\\u' + ('000' + c.toString(16)).slice(-4); }
-
-    // A class for an exact set of code units.
-    function classText(ranges) {
-        return '[' + ranges.map(function (r) {
-            return r[0] === r[1] ? hex(r[0]) : hex(r[0]) + '-' + hex(r[1]);
-        }).join('') + ']';
-    }
+    function hex(c) { return PrismRegexSyntax.hex(c); }
+    function classText(ranges) { return PrismRegexSyntax.classText(ranges); }
 
     // (?!xR)C, where the class C holds the character x, is one character of C other than x, or x
     // not followed by R: [C∖x] | x(?!R). Prism writes comment bodies that way
