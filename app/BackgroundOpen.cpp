@@ -9,16 +9,18 @@
 BackgroundOpen::BackgroundOpen(QString path, QObject* parent)
     : QObject(parent), path_(std::move(path)), outcome_(std::make_shared<Outcome>()) {
     thread_ = QThread::create([outcome = outcome_, path = path_] {
-        outcome->file = OpenedFile::open(path);
-        if (!outcome->file->ok())
-            return;
-        OpenedFile& opened = outcome->file->value();
-        // Only the digest of the bytes is kept: taken beside the indexing, which takes longer,
-        // it costs no time, and the bytes go before the window comes.
-        std::thread hashing([&] { outcome->digest = FileDigest(opened.bytes); });
-        outcome->index = LineIndex(opened.file.text);
-        hashing.join();
-        opened.bytes = QByteArray();
+        // Only the digest of the bytes is kept: taken beside the decoding and the indexing,
+        // which take longer together, it costs no time, and the bytes go before the window comes.
+        std::thread hashing;
+        outcome->file = OpenedFile::open(path, [&outcome, &hashing](const QByteArray& bytes) {
+            hashing = std::thread([&outcome, bytes] { outcome->digest = FileDigest(bytes); });
+        });
+        if (outcome->file->ok())
+            outcome->index = LineIndex(outcome->file->value().file.text);
+        if (hashing.joinable())
+            hashing.join();
+        if (outcome->file->ok())
+            outcome->file->value().bytes = QByteArray();
     });
     thread_->setObjectName(QStringLiteral("Opening"));
     // Delivered here after the thread's last write, which it therefore sees.

@@ -19,8 +19,9 @@
 // node tokenizing the same files, interleaved file by file so the machine's noise hits both, and
 // Kelpad's tokens checked against stock Prism's. Times are CPU time of the whole process (the
 // engines' helper threads included) for one whole-text call after a warm-up on the grammar.
-//   bench_prism_sweep [--grammars a,b] [--rounds N] [--v8] [--fresh] [--json FILE]
-// --v8 adds Kelpad's own script run by node, which separates the script from the engine.
+//   bench_prism_sweep [--grammars a,b] [--rounds N] [--v8] [--v8-side PROGRAM [--v8-flags F]] [--fresh] [--json FILE]
+// --v8 adds Kelpad's own script run by node, which separates the script from the engine;
+// --v8-side runs it in PROGRAM instead (v8-sweep-side: V8 embedded through libnode).
 namespace {
 const QString corpusDir = QDir::tempPath() + QStringLiteral("/kelpad-sweep-corpus");
 const QString prismDir = QStringLiteral("/usr/share/nodejs/prismjs");
@@ -53,6 +54,11 @@ public:
         process_.start(QStringLiteral("node"), QStringList{QStringLiteral(KELPAD_BENCH_DIR "/sweep-node.js"), QStringLiteral("--prism"), prismDir,
                                                            QStringLiteral("--kinds"), QStringLiteral(KELPAD_SOURCE_DIR "/resources/prism/kinds.js")} +
                                                    extra);
+        process_.waitForStarted();
+    }
+    // Another program answering the same requests.
+    NodeSide(const QString& program, const QStringList& arguments) {
+        process_.start(program, arguments);
         process_.waitForStarted();
     }
     ~NodeSide() {
@@ -132,7 +138,8 @@ int main(int argc, char** argv) {
     };
     const QStringList only = option("--grammars").split(QLatin1Char(','), Qt::SkipEmptyParts);
     const int rounds = std::max(1, option("--rounds").toInt());
-    const bool withV8 = args.contains(QLatin1String("--v8"));
+    const QString v8Side = option("--v8-side");
+    const bool withV8 = args.contains(QLatin1String("--v8")) || !v8Side.isEmpty();
     const QString jsonPath = option("--json");
 
     const QString manifestPath = corpusDir + QStringLiteral("/manifest.json");
@@ -156,13 +163,16 @@ int main(int argc, char** argv) {
 
     NodeSide stock({});
     std::optional<NodeSide> v8;
-    if (withV8)
-        v8.emplace(QStringList{QStringLiteral("--bundle"), QStringLiteral(KELPAD_BUILD_DIR "/Resources/Prism.bundle.js")});
+    const QString bundle = QStringLiteral(KELPAD_BUILD_DIR "/Resources/Prism.bundle.js");
+    if (!v8Side.isEmpty())
+        v8.emplace(v8Side, QStringList{QStringLiteral("--bundle"), bundle, QStringLiteral("--flags"), option("--v8-flags")});
+    else if (withV8)
+        v8.emplace(QStringList{QStringLiteral("--bundle"), bundle});
     const QString tokensPath = QDir::tempPath() + QStringLiteral("/kelpad-sweep-tokens.bin");
 
     QTextStream out(stdout);
     out << "load average at start: " << loadAverage() << "\n\n";
-    out << "| grammar | corpus | files | Kelpad ms | stock node ms | ratio | worst file | " << (withV8 ? "Kelpad script in node ms | " : "")
+    out << "| grammar | corpus | files | Kelpad ms | stock node ms | ratio | worst file | " << (withV8 ? QStringLiteral("Kelpad script in %1 ms | ").arg(v8Side.isEmpty() ? QStringLiteral("node") : QFileInfo(v8Side).fileName()) : QString())
         << "tokens |\n|---|---|---|---|---|---|---|" << (withV8 ? "---|" : "") << "---|\n";
     out.flush();
 

@@ -1,5 +1,7 @@
 #include "main/ProgressiveLoad.h"
 
+#include "platform/LargeBlocks.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
 #include <QPlainTextEdit>
@@ -169,6 +171,7 @@ void ProgressiveLoad::insertUpTo(qsizetype end) {
 void ProgressiveLoad::showProgress() {
     if (!view_)
         return;
+    LargeBlocks::growInLargePages();
     QAbstractTextDocumentLayout* layout = view_->document()->documentLayout();
     emit layout->documentSizeChanged(layout->documentSize());
     emit layout->update();

@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/LargeBlocks.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -60,6 +62,7 @@ Result<QByteArray> RegularFile::read(const QString& path, qint64 limit) {
     // The size is a hint only: files in /proc say 0, and a file may grow while it is read.
     const qint64 expected = limit >= 0 ? std::min<qint64>(info.st_size, limit) : info.st_size;
     bytes.reserve(qsizetype(expected) + 1);
+    LargeBlocks::fillsWhole(bytes.data(), size_t(expected));
     char chunk[65536];
     while (limit < 0 || bytes.size() < limit) {
         const size_t wanted = limit < 0 ? sizeof chunk : size_t(std::min<qint64>(sizeof chunk, limit - bytes.size()));

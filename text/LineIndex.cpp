@@ -1,5 +1,7 @@
 #include "text/LineIndex.h"
 
+#include "platform/LargeBlocks.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -7,23 +9,10 @@
 #include <emmintrin.h>
 #endif
 
-LineIndex::LineIndex(const QString& text) {
-    const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
-    const char16_t* const end = begin + text.size();
-    // Written through a raw pointer into a list grown by doubling: appending one by one costs
-    // more than the scan itself on large texts.
-    starts.resize(qMax<qsizetype>(64, text.size() / 32));
-    qint64* out = starts.data() + 1;
-    qint64* limit = starts.data() + starts.size();
-    auto append = [&](qint64 start) {
-        if (out == limit) {
-            const qsizetype used = out - starts.data();
-            starts.resize(used * 2);
-            out = starts.data() + used;
-            limit = starts.data() + starts.size();
-        }
-        *out++ = start;
-    };
+namespace {
+// Calls `found(offset, mask)` for each run of up to 32 units starting at `offset` that holds
+// an LF, bit i of `mask` standing for the unit at offset + i.
+template <typename Found> void scanLineBreaks(const char16_t* begin, const char16_t* end, Found found) {
     const char16_t* p = begin;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi16('\n');
@@ -36,18 +25,32 @@ LineIndex::LineIndex(const QString& text) {
             // One bit per unit: the packed compares of 16 units each.
             const quint32 mask = quint32(_mm_movemask_epi8(_mm_packs_epi16(a, b))) |
                                  quint32(_mm_movemask_epi8(_mm_packs_epi16(c, d))) << 16;
-            for (quint32 bits = mask; bits; bits &= bits - 1)
-                append(p - begin + std::countr_zero(bits) + 1);
+            found(p - begin, mask);
         }
         p += 32;
     }
 #endif
     for (; p != end; ++p)
         if (*p == u'\n')
-            append(p - begin + 1);
-    starts.resize(out - starts.data());
-    if (starts.capacity() - starts.size() > starts.size() / 4 + 64)
-        starts.squeeze();
+            found(p - begin, 1u);
+}
+} // namespace
+
+LineIndex::LineIndex(const QString& text) {
+    const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = begin + text.size();
+    // Counted first, so that the list is allocated once at its size and written through a raw
+    // pointer: growing it while scanning cost more than both scans, copies and page faults.
+    qsizetype breaks = 0;
+    scanLineBreaks(begin, end, [&](qsizetype, quint32 mask) { breaks += std::popcount(mask); });
+    starts.reserve(breaks + 1);
+    LargeBlocks::fillsWhole(starts.data(), size_t(breaks + 1) * sizeof(qint64));
+    starts.resize(breaks + 1);
+    qint64* out = starts.data() + 1;
+    scanLineBreaks(begin, end, [&](qsizetype offset, quint32 mask) {
+        for (quint32 bits = mask; bits; bits &= bits - 1)
+            *out++ = offset + std::countr_zero(bits) + 1;
+    });
 }
 
 void LineIndex::replace(qint64 from, qint64 removed, QStringView inserted) {

@@ -5,13 +5,17 @@
 
 #include <QFileInfo>
 
-Result<OpenedFile> OpenedFile::open(const QString& path) {
+Result<OpenedFile> OpenedFile::open(const QString& path) { return open(path, {}); }
+
+Result<OpenedFile> OpenedFile::open(const QString& path, const std::function<void(const QByteArray&)>& read) {
     const QString normalized = FilePath::normalized(path);
     // Taken first: a change while reading leaves the file with another stamp than this one.
     FileStamp stamp = FileStamp::of(normalized);
     Result<QByteArray> bytes = RegularFile::read(normalized);
     if (!bytes)
         return bytes.error();
+    if (read)
+        read(bytes.value());
     Result<TextFile> decoded = TextFile::decode(bytes.value());
     if (!decoded)
         return decoded.error();

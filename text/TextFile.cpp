@@ -2,6 +2,8 @@
 
 #include "text/Utf8Codec.h"
 
+#include "platform/LargeBlocks.h"
+
 namespace {
 // Shrinking gives back a large unused tail (text much shorter than its bytes, as for CJK);
 // realloc shrinks in place, so this copies nothing.
@@ -28,6 +30,7 @@ Result<TextFile> TextFile::decode(const QByteArray& data) {
         return file;
     // Every byte gives at most one UTF-16 unit, so the text fits in `size` units.
     file.text = QString(size, Qt::Uninitialized);
+    LargeBlocks::fillsWhole(file.text.data(), size_t(size) * sizeof(QChar));
     const Utf8Codec::Decoded decoded =
         Utf8Codec::decode(bytes, size, reinterpret_cast<char16_t*>(file.text.data()));
     if (!decoded.valid)

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "main/ProgressiveLoad.h"
+#include "platform/FileDigest.h"
 #include "platform/FilePath.h"
 #include "main/StatusText.h"
 #include "platform/widgets/WindowFrame.h"
@@ -311,6 +312,9 @@ private slots:
         QCOMPARE(app->documents().size(), 2);
         QCOMPARE(app->documents()[0]->path(), FilePath::normalized(first));
         QCOMPARE(app->documents()[1]->path(), FilePath::normalized(second));
+        // The digest of the long file, taken while it was decoded, is that of its bytes.
+        QCOMPARE(app->documents()[0]->document().savedDigest(), std::optional(FileDigest(longText().toUtf8())));
+        QVERIFY(!app->documents()[0]->document().changedOnDisk(FilePath::normalized(first)));
         // The first file was read while the menus were built; its window has them all the same.
         QVERIFY(!WindowFrame::of(app->documents()[0]->page())->menuBar()->actions().isEmpty());
         QVERIFY(!app->initialBlank());
