@@ -3,7 +3,8 @@
 // - typingStall: the longest gap between the beats of a 5 ms timer on the UI thread while 100
 //   keys are typed at 30 ms intervals into a freshly opened 1.9 MB JavaScript, 1.9 MB C or
 //   200 KB hostile Markdown file, and for one second after (the last colouring included); the
-//   fourth figure is the same JavaScript as plain text, the editor's own cost without colouring.
+//   fourth figure is the same JavaScript as plain text, the editor's own cost without colouring,
+//   and the fifth the Markdown as plain text: what Qt's layout of its one 198,000-unit line costs.
 //   Target: gap <= 30 ms + the beat. The counter cpu_gap_ms is the most processor time the UI
 //   thread used between two beats: the same stall without the time a busy machine kept the
 //   thread waiting. The window is shown and settled before the beats start.
@@ -53,11 +54,11 @@ QByteArray input(int kind) {
     case 0: return corpus("javascript-2mb.js");
     case 1: return corpus("c-2mb.c");
     case 2: return hostileMarkdown();
-    default: return corpus("javascript-2mb.js"); // as plain text: the editor without colouring
-
+    case 3: return corpus("javascript-2mb.js"); // as plain text: the editor without colouring
+    default: return hostileMarkdown();          // as plain text: Qt's own cost of the one long line
     }
 }
-const char* const names[] = {"bench.js", "bench.c", "bench.md", "bench.txt"};
+const char* const names[] = {"bench.js", "bench.c", "bench.md", "bench.txt", "bench-md.txt"};
 
 std::unique_ptr<EditorWindow> openWindow(const QByteArray& bytes, const QString& name) {
     auto window = std::make_unique<EditorWindow>(QStringLiteral("/tmp/") + name, TextFile::decode(bytes).value(), bytes);
@@ -93,7 +94,7 @@ void BM_TypingStall(benchmark::State& state) {
     }
     for (auto _ : state) {
         auto window = openWindow(bytes, QString::fromLatin1(names[state.range(0)]));
-        if (state.range(0) == 3)
+        if (state.range(0) >= 3)
             window->setLanguage(Language::plain());
         window->page()->show();
         caretToMiddle(window.get());
@@ -134,7 +135,7 @@ void BM_TypingStall(benchmark::State& state) {
         state.counters["colouring_pending_after"] = window->recolorPending() ? 1 : 0;
     }
 }
-BENCHMARK(BM_TypingStall)->DenseRange(0, 3)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingStall)->DenseRange(0, 4)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 void BM_ColoursAfterLastKey(benchmark::State& state) {
     const QByteArray bytes = input(1);

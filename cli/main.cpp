@@ -1,7 +1,10 @@
 #include "cli/Command.h"
+#include "platform/EngineHeap.h"
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 QList<const CliCommand*>& registry() {
@@ -16,6 +19,15 @@ int printHelp(FILE* stream) {
     text += QStringLiteral("\n'kelpad-cli SUBCOMMAND --help' describes one subcommand.\n");
     std::fputs(text.toUtf8().constData(), stream);
     return stream == stdout ? 0 : 2;
+}
+
+// Whether this run colours a text long enough for the engine's heap to matter: a colouring
+// subcommand whose last argument names a file of at least half a megabyte.
+bool coloursLongText(int argc, char** argv) {
+    if (argc < 3 || (std::strcmp(argv[1], "highlight") != 0 && std::strcmp(argv[1], "spans") != 0))
+        return false;
+    struct stat file {};
+    return stat(argv[argc - 1], &file) == 0 && S_ISREG(file.st_mode) && file.st_size >= (512 << 10);
 }
 
 QString article(const QString& noun) {
@@ -48,6 +60,8 @@ std::optional<QString> CliCommand::operandProblem(qsizetype given) const {
 const QList<const CliCommand*>& CliCommand::all() { return registry(); }
 
 int main(int argc, char** argv) {
+    if (coloursLongText(argc, argv))
+        EngineHeap::restartWithLargePages(argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelpad"));
     const QStringList args = app.arguments().mid(1);

@@ -93,7 +93,20 @@ QRect CodeView::activeRowRect() const {
     return QRectF(0, top, viewport()->width(), height).toAlignedRect();
 }
 
+QList<QTextBlock> CodeView::shownBlocks() const {
+    QList<QTextBlock> blocks;
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    for (; block.isValid() && top <= viewport()->height(); block = block.next()) {
+        if (block.isVisible())
+            blocks.append(block);
+        top += blockBoundingRect(block).height();
+    }
+    return blocks;
+}
+
 void CodeView::paintEvent(QPaintEvent* event) {
+    longLines_.show(document(), shownBlocks());
     // Painted before the text so that text, selection and caret lie over the band.
     const QRect band = activeRowRect() & event->rect();
     if (!band.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/LongLineGlyphs.h"
 #include "platform/TextRange.h"
 #include "syntax/Language.h"
 
@@ -35,6 +36,10 @@ public:
     // turns it off. Its colour and that preference are read from the theme model at each paint,
     // so a changed preference needs only viewport()->update().
     QRect activeRowRect() const;
+    // The blocks on screen, top to bottom.
+    QList<QTextBlock> shownBlocks() const;
+    // Which long lines keep their shaped glyphs.
+    const LongLineGlyphs& longLines() const { return longLines_; }
 
     // The completion popup (its popup() lists the candidates offered, the first preselected).
     QCompleter* completer() const { return completer_; }
@@ -79,4 +84,5 @@ private:
     QCompleter* completer_ = nullptr;
     QStringListModel* completionModel_ = nullptr;
     TextRange completionRange_;
+    LongLineGlyphs longLines_;
 };

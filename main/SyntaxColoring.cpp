@@ -174,6 +174,11 @@ void SyntaxColoring::reformat(qsizetype from, qsizetype to) {
         formatsByBlock(spans_, starts, last.position() + last.length() - 1, formats_);
     // Every block here gets formats, empty ones too: a block split off may carry old ones.
     store(first, byBlock, true);
+    // Qt lays out the blocks the edit starts and ends in right after this: given their formats
+    // now, they are laid out once instead of again at the next paint (a long line twice per key).
+    // The blocks between wait for their paint.
+    applyTo(first);
+    applyTo(last);
     view_->viewport()->update();
 }
 

@@ -15,10 +15,12 @@ class TestSpansCli : public QObject {
         QString err;
     };
 
-    Run cli(const QStringList& args) {
+    Run cli(const QStringList& args, const QHash<QString, QString>& extraEnv = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+        for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it)
+            env.insert(it.key(), it.value());
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(KELPAD_CLI), args);
         if (!process.waitForFinished(60000))
@@ -53,6 +55,19 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.out, expected);
         QCOMPARE(run.exitCode, 0);
+    }
+
+    // A long text restarts the process with another heap first; its arguments, input and
+    // answer must come through that unchanged.
+    void longTextAnswersAsWithoutRestart() {
+        const QString c = write(QStringLiteral("long.h"), QByteArray("int x = 0x1F; // \"q\"\n").repeated(30000));
+        const QStringList args{"spans", "--language", "c", c};
+        const Run restarted = cli(args);
+        const Run plain = cli(args, {{QStringLiteral("KELPAD_ENGINE_HEAP"), QStringLiteral("1")}});
+        QCOMPARE(restarted.err, QString());
+        QCOMPARE(restarted.exitCode, 0);
+        QVERIFY(restarted.out.startsWith(QStringLiteral("[[0,3,\"keyword\"],[6,1,\"operator\"]")));
+        QCOMPARE(restarted.out, plain.out);
     }
 
     void importedLanguage() {
