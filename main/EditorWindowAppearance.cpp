@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPalette>
+#include <QScrollBar>
 
 namespace {
 std::optional<double> storedFontSize(const Preferences& prefs) {
@@ -111,8 +112,14 @@ void EditorWindow::applyFont() {
     recolor();
     // Last: the tab stops and colours lay the text out again, which can bring the horizontal
     // scroll bar and shorten the view.
-    if (caretShown)
-        codeView_->ensureCursorVisible();
+    if (!caretShown)
+        return;
+    codeView_->ensureCursorVisible();
+    // Wrapped, the view scrolls by whole layout lines and can stop with the caret's last pixel
+    // row below the edge when the font's line height is not a whole number of pixels.
+    QScrollBar* bar = codeView_->verticalScrollBar();
+    while (codeView_->cursorRect().bottom() > codeView_->viewport()->rect().bottom() && bar->value() < bar->maximum())
+        bar->setValue(bar->value() + 1);
 }
 
 void EditorWindow::windowDidResize() { lineRuler_->update(); }
