@@ -24,8 +24,6 @@ private slots:
     void emptySpansRemoveColours();
     void coloursMoveWithEdits_data();
     void coloursMoveWithEdits();
-    void editedBlocksHaveTheirColoursAtOnce_data() { coloursMoveWithEdits_data(); }
-    void editedBlocksHaveTheirColoursAtOnce();
     void onlyTheLastOfManyEditsShows();
     void resultAfterLanguageChangeIsDropped_data();
     void resultAfterLanguageChangeIsDropped();
@@ -169,29 +167,17 @@ void SyntaxColoringTest::coloursMoveWithEdits() {
     QTextCursor cursor(view->document());
     cursor.setPosition(at);
     cursor.insertText(inserted);
+    const auto shown = [this] {
+        QStringList dumps;
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+            dumps << dump(block);
+        return dumps;
+    };
+    // The blocks an edit starts and ends in have their colours before Qt lays them out after
+    // the edit, with no paint in between: a long line is then laid out once per keystroke.
+    QCOMPARE(shown(), blocks);
     coloring->applyAll();
-    QStringList shown;
-    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
-        shown << dump(block);
-    QCOMPARE(shown, blocks);
-}
-
-// The blocks an edit starts and ends in have their moved colours before Qt lays them out after
-// the edit, with no paint in between: a long line is then laid out once per keystroke.
-void SyntaxColoringTest::editedBlocksHaveTheirColoursAtOnce() {
-    QFETCH(int, at);
-    QFETCH(QString, inserted);
-    QFETCH(QStringList, blocks);
-    view->setPlainText("abc def ghi");
-    coloring->apply({{{0, 3}, Token::keyword}, {{4, 3}, Token::string}, {{8, 3}, Token::number}}, palette());
-    coloring->applyAll();
-    QTextCursor cursor(view->document());
-    cursor.setPosition(at);
-    cursor.insertText(inserted);
-    QStringList shown;
-    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
-        shown << dump(block);
-    QCOMPARE(shown, blocks);
+    QCOMPARE(shown(), blocks);
 }
 
 // Ten edits while a slow colouring runs: only the colours of the last text are ever shown.
