@@ -93,20 +93,24 @@ QRect CodeView::activeRowRect() const {
     return QRectF(0, top, viewport()->width(), height).toAlignedRect();
 }
 
-QList<QTextBlock> CodeView::shownBlocks() const {
-    QList<QTextBlock> blocks;
+QList<CodeView::ShownBlock> CodeView::shownBlocks() const {
+    QList<ShownBlock> blocks;
     QTextBlock block = firstVisibleBlock();
     qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
     for (; block.isValid() && top <= viewport()->height(); block = block.next()) {
+        const qreal height = blockBoundingRect(block).height();
         if (block.isVisible())
-            blocks.append(block);
-        top += blockBoundingRect(block).height();
+            blocks.append({block, top, height});
+        top += height;
     }
     return blocks;
 }
 
 void CodeView::paintEvent(QPaintEvent* event) {
-    longLines_.show(document(), shownBlocks());
+    QList<QTextBlock> shown;
+    for (const ShownBlock& each : shownBlocks())
+        shown.append(each.block);
+    longLines_.show(document(), shown);
     // Painted before the text so that text, selection and caret lie over the band.
     const QRect band = activeRowRect() & event->rect();
     if (!band.isEmpty()) {

@@ -36,8 +36,15 @@ public:
     // turns it off. Its colour and that preference are read from the theme model at each paint,
     // so a changed preference needs only viewport()->update().
     QRect activeRowRect() const;
-    // The blocks on screen, top to bottom.
-    QList<QTextBlock> shownBlocks() const;
+    // A visible block on screen, with the top and height of its box in viewport coordinates.
+    struct ShownBlock {
+        QTextBlock block;
+        qreal top = 0;
+        qreal height = 0;
+    };
+    // The visible blocks on screen, top to bottom. Tops are accumulated, as QPlainTextEdit
+    // paints: blockBoundingGeometry of each block would walk down from the first visible one.
+    QList<ShownBlock> shownBlocks() const;
     // Which long lines keep their shaped glyphs.
     const LongLineGlyphs& longLines() const { return longLines_; }
 

@@ -106,16 +106,11 @@ QList<LineRuler::Label> LineRuler::labels() const {
     const QFontMetricsF metrics(labelFont());
     const LineIndex& index = this->index();
     const qsizetype current = index.line(editor_->textCursor().selectionStart());
-    const QPointF offset = editor_->contentOffset();
     // The viewport starts at the gutter's top edge, so viewport y is gutter y.
-    // Block tops are accumulated, as QPlainTextEdit paints: blockBoundingGeometry of each block
-    // would walk down from the first visible one every time.
-    QTextBlock block = editor_->firstVisibleBlock();
-    qreal nextTop = editor_->blockBoundingGeometry(block).translated(offset).top();
-    for (; block.isValid() && nextTop <= height(); block = block.next()) {
-        const qreal blockTop = nextTop;
-        nextTop += editor_->blockBoundingRect(block).height();
-        if (!block.isVisible() || nextTop < 0 || !block.layout() || block.layout()->lineCount() == 0)
+    for (const CodeView::ShownBlock& shown : editor_->shownBlocks()) {
+        const QTextBlock& block = shown.block;
+        const qreal blockTop = shown.top;
+        if (blockTop + shown.height < 0 || !block.layout() || block.layout()->lineCount() == 0)
             continue;
         const qsizetype start = block.position();
         const qsizetype line = index.line(start);
