@@ -7,7 +7,10 @@
 //   and the fifth the Markdown as plain text: what Qt's layout of its one 198,000-unit line costs.
 //   Target: gap <= 30 ms + the beat. The counter cpu_gap_ms is the most processor time the UI
 //   thread used between two beats: the same stall without the time a busy machine kept the
-//   thread waiting. The window is shown and settled before the beats start.
+//   thread waiting. The window is shown and settled before the beats start. The last two rows
+//   type into the middle of ONE line of 198,000 units made of the JavaScript and of the C
+//   (their lines joined, the comments to the end of a line left out): tens of thousands of
+//   colour ranges in one block; the counter spans is how many the colouring gave it.
 // - coloursAfterLastKey: from the last keystroke on 1.9 MB of C to its whole colours, less the
 //   0.12 s pause; the counter spans_ms is one spans call on the same text. Target: <= spans + 50 ms.
 // - firstScreen: from showing a 1.9 MB JavaScript window to its first painted colours.
@@ -49,16 +52,38 @@ QByteArray corpus(const char* name) {
 
 QByteArray hostileMarkdown() { return QByteArray("[").repeated(66'000) + QByteArray("](").repeated(66'000); }
 
+// The corpus's lines joined by spaces into one line of 198,000 units, as minified code comes:
+// lines that are only a comment or a preprocessor directive are left out, and comments to the
+// end of a line cut off, since either would make the rest of the one line a comment.
+QByteArray oneLongLine(const char* name) {
+    QByteArray line;
+    for (const QByteArray& each : corpus(name).split('\n')) {
+        QByteArray code = each.trimmed();
+        if (const qsizetype comment = code.indexOf(" //"); comment >= 0)
+            code.truncate(comment);
+        if (code.isEmpty() || code.startsWith("//") || code.startsWith('#'))
+            continue;
+        line += code + ' ';
+        if (line.size() >= 198'000)
+            break;
+    }
+    line.truncate(198'000);
+    return line;
+}
+
 QByteArray input(int kind) {
     switch (kind) {
     case 0: return corpus("javascript-2mb.js");
     case 1: return corpus("c-2mb.c");
     case 2: return hostileMarkdown();
     case 3: return corpus("javascript-2mb.js"); // as plain text: the editor without colouring
-    default: return hostileMarkdown();          // as plain text: Qt's own cost of the one long line
+    case 4: return hostileMarkdown();           // as plain text: Qt's own cost of the one long line
+    case 5: return oneLongLine("javascript-2mb.js");
+    default: return oneLongLine("c-2mb.c");
     }
 }
-const char* const names[] = {"bench.js", "bench.c", "bench.md", "bench.txt", "bench-md.txt"};
+const char* const names[] = {"bench.js", "bench.c", "bench.md", "bench.txt", "bench-md.txt", "bench-line.js", "bench-line.c"};
+constexpr int firstOneLine = 5;
 
 std::unique_ptr<EditorWindow> openWindow(const QByteArray& bytes, const QString& name) {
     auto window = std::make_unique<EditorWindow>(QStringLiteral("/tmp/") + name, TextFile::decode(bytes).value(), bytes);
@@ -78,10 +103,12 @@ qint64 threadCpuNs() {
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-void caretToMiddle(EditorWindow* window) {
+// `inLine`: the caret stays in the middle of its line, with text to both sides, instead of at its end.
+void caretToMiddle(EditorWindow* window, bool inLine = false) {
     QTextCursor cursor = window->codeView()->textCursor();
     cursor.setPosition(window->codeView()->document()->characterCount() / 2);
-    cursor.movePosition(QTextCursor::EndOfBlock);
+    if (!inLine)
+        cursor.movePosition(QTextCursor::EndOfBlock);
     window->codeView()->setTextCursor(cursor);
     window->codeView()->centerCursor();
 }
@@ -94,10 +121,10 @@ void BM_TypingStall(benchmark::State& state) {
     }
     for (auto _ : state) {
         auto window = openWindow(bytes, QString::fromLatin1(names[state.range(0)]));
-        if (state.range(0) >= 3)
+        if (state.range(0) == 3 || state.range(0) == 4)
             window->setLanguage(Language::plain());
         window->page()->show();
-        caretToMiddle(window.get());
+        caretToMiddle(window.get(), state.range(0) >= firstOneLine);
         waitMs(500);
         QElapsedTimer clock;
         clock.start();
@@ -133,9 +160,11 @@ void BM_TypingStall(benchmark::State& state) {
         state.SetIterationTime(double(worst) / 1e9);
         state.counters["cpu_gap_ms"] = double(worstCpu) / 1e6;
         state.counters["colouring_pending_after"] = window->recolorPending() ? 1 : 0;
+        if (state.range(0) >= firstOneLine)
+            state.counters["spans"] = double(window->document().spans().value_or(QList<SyntaxSpan>{}).size());
     }
 }
-BENCHMARK(BM_TypingStall)->DenseRange(0, 4)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingStall)->DenseRange(0, 6)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 void BM_ColoursAfterLastKey(benchmark::State& state) {
     const QByteArray bytes = input(1);
