@@ -1,5 +1,6 @@
 #include "main/SyntaxColoring.h"
 
+#include "main/LongLineFormats.h"
 #include "syntax/SpanWorker.h"
 #include "syntax/SyntaxGrammar.h"
 
@@ -17,16 +18,24 @@ namespace {
 // A block's colours; they move with the block when edits above it renumber the blocks.
 struct BlockColours : QTextBlockUserData {
     QList<QTextLayout::FormatRange> formats;
+    // The stretch of a long block given its colours (LongLineFormats::windowed); none while
+    // no paint has chosen it.
+    std::optional<TextRange> window;
     bool applied = false;
 };
 
 BlockColours* coloursOf(const QTextBlock& block) { return dynamic_cast<BlockColours*>(block.userData()); }
 
-void applyTo(QTextBlock block) {
+// `always`: a block without colours too, which a long block needs for its plain shaping.
+void applyTo(QTextBlock block, bool always = false) {
     BlockColours* colours = coloursOf(block);
-    if (!colours || colours->applied)
+    if (!colours && always) {
+        colours = new BlockColours;
+        block.setUserData(colours);
+    }
+    if (!colours || (colours->applied && !always))
         return;
-    block.layout()->setFormats(colours->formats);
+    block.layout()->setFormats(LongLineFormats::forLayout(colours->formats, block.text(), colours->window));
     colours->applied = true;
 }
 
@@ -153,8 +162,28 @@ void SyntaxColoring::noteEdit(int from, int removed, int added) {
     known_ = false;
     // Its spans could only be dropped now; the processor is better left to the typing.
     worker_->cancel();
-    if (!view_ || spans_.isEmpty())
+    if (!view_)
         return;
+    QTextDocument* document = view_->document();
+    const QTextBlock first = document->findBlock(from);
+    // The next paint moves the window along with what is shown, but reads the text's direction
+    // only when it does: right-to-left text typed in gets the whole block coloured at once.
+    BlockColours* colours = coloursOf(first);
+    if (colours && colours->window && added > 0) {
+        QTextCursor inserted(document);
+        inserted.setPosition(from);
+        inserted.setPosition(from + added, QTextCursor::KeepAnchor);
+        if (LongLineFormats::hasRightToLeft(inserted.selectedText()))
+            colours->window = TextRange{0, first.length() - 1};
+    }
+    if (spans_.isEmpty()) {
+        // Without colours, only a long block the edit starts or ends in needs its formats now,
+        // for its plain shaping to cover what was typed: Qt lays these two out right after this.
+        for (const QTextBlock& block : {first, document->findBlock(from + added)})
+            if (block.length() >= LongLineFormats::longFrom)
+                applyTo(block, true);
+        return;
+    }
     spans_ = SyntaxSpan::shifted(spans_, {from, removed, added});
     reformat(from, qsizetype(from) + added);
 }
@@ -232,7 +261,36 @@ void SyntaxColoring::applyBetween(int firstBlock, int lastBlock) {
         document->markContentsDirty(first.position(), last.position() + last.length() - first.position());
 }
 
+void SyntaxColoring::showLongLines() {
+    const QRect screen = view_->viewport()->rect();
+    QTextBlock block = view_->cursorForPosition(screen.topLeft()).block();
+    const int last = view_->cursorForPosition(screen.bottomLeft()).blockNumber();
+    for (; block.isValid() && block.blockNumber() <= last; block = block.next()) {
+        if (block.length() < LongLineFormats::longFrom || !block.isVisible())
+            continue;
+        BlockColours* colours = coloursOf(block);
+        if (!colours) {
+            applyTo(block, true);
+            view_->document()->markContentsDirty(block.position(), block.length());
+            continue;
+        }
+        if (LongLineFormats::windowed(block.length(), colours->formats.size())) {
+            const std::optional<TextRange> window = LongLineFormats::window(view_, block, colours->window);
+            if (window != colours->window) {
+                colours->window = window;
+                colours->applied = false;
+            }
+        }
+        if (!colours->applied) {
+            applyTo(block);
+            view_->document()->markContentsDirty(block.position(), block.length());
+        }
+    }
+}
+
 bool SyntaxColoring::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && view_ && watched == view_->viewport())
+        showLongLines();
     if (event->type() == QEvent::Paint && view_ && coloured_ && watched == view_->viewport()) {
         // Before the view paints: the blocks in the exposed rectangle get their formats now, and
         // are laid out again by this same paint.

@@ -16,7 +16,8 @@ class QPlainTextEdit;
 class SpanWorker;
 
 // Syntax colours as display-only formats of the blocks' layouts (QTextLayout::setFormats): they
-// never enter the text, the saved file or the undo history. Spans are grouped by block in one
+// never enter the text, the saved file or the undo history. The layouts of long blocks get what
+// LongLineFormats makes of them, coloured or not. Spans are grouped by block in one
 // pass and a block's formats are set when it is first painted, so colouring a long document costs
 // the spans plus the visible blocks; applyAll() gives every block the same formats at once.
 //
@@ -62,6 +63,9 @@ protected:
 
 private:
     void applyBetween(int firstBlock, int lastBlock);
+    // Gives the long blocks on screen their formats before they are painted: plain shaping,
+    // and the colours of the stretch on screen for those with many (LongLineFormats).
+    void showLongLines();
     void noteEdit(int from, int removed, int added);
     void received(quint64 generation, const QList<SyntaxSpan>& spans, bool whole);
     // Offset a little past the visible text: the first screen the first pass colours.
