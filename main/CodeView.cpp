@@ -2,6 +2,8 @@
 
 #include "appearance/EditorTheme.h"
 #include "document/Document.h"
+#include "main/LongLineFormats.h"
+#include "main/LongLinePainter.h"
 #include "text/EditingRules.h"
 
 #include <QAbstractItemView>
@@ -10,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -17,6 +20,8 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
+
+#include <cmath>
 
 namespace {
 constexpr int completionDelayMs = 300;
@@ -107,8 +112,9 @@ QList<CodeView::ShownBlock> CodeView::shownBlocks() const {
 }
 
 void CodeView::paintEvent(QPaintEvent* event) {
+    const QList<ShownBlock> blocks = shownBlocks();
     QList<QTextBlock> shown;
-    for (const ShownBlock& each : shownBlocks())
+    for (const ShownBlock& each : blocks)
         shown.append(each.block);
     longLines_.show(document(), shown);
     // Painted before the text so that text, selection and caret lie over the band.
@@ -117,7 +123,36 @@ void CodeView::paintEvent(QPaintEvent* event) {
         QPainter painter(viewport());
         painter.fillRect(band, EditorTheme::activeLineColor().toQColor());
     }
-    QPlainTextEdit::paintEvent(event);
+    // The rows of long lines show only their part on screen; Qt paints the rest of the viewport
+    // a band at a time. Qt paints a line whose bottom edge touches a band, so a long line's row
+    // takes one pixel row more, painted with the line below.
+    QRegion rest(event->rect());
+    if (lineWrapMode() == NoWrap && !overwriteMode()) {
+        QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+        if (isReadOnly() && !(textInteractionFlags() & Qt::TextSelectableByKeyboard))
+            context.cursorPosition = -1;
+        QPainter painter(viewport());
+        const qreal left = contentOffset().x();
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            const ShownBlock& each = blocks[i];
+            const int top = int(std::floor(each.top));
+            const int bottom = int(std::ceil(each.top + each.height));
+            const QRect row = QRect(0, top, viewport()->width(), bottom - top + 1) & event->rect();
+            if (each.block.length() < LongLineFormats::longFrom || row.isEmpty() ||
+                !LongLinePainter::paint(painter, each.block, QPointF(left, each.top), row, context, cursorWidth()))
+                continue;
+            // The lines next to it may reach into its first and last pixel rows.
+            for (const qsizetype next : {i - 1, i + 1})
+                if (next >= 0 && next < blocks.size())
+                    LongLinePainter::paintWhole(painter, blocks[next].block, QPointF(left, blocks[next].top), row,
+                                                context, cursorWidth());
+            rest -= row;
+        }
+    }
+    for (const QRect& part : rest) {
+        QPaintEvent partEvent(part);
+        QPlainTextEdit::paintEvent(&partEvent);
+    }
 }
 
 void CodeView::keyPressEvent(QKeyEvent* event) {
