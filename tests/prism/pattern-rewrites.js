@@ -193,6 +193,18 @@ for (let i = 0; i < 1500; i++) {
     check(source, pick(['', 'i', 'm']), textsFor('abcABx1-.d ', 6, 20), 'words');
 }
 
+// Word lists whose words end in checks (the same word with different checks, in any order among
+// longer words) or hold groups of words, as Prism's keyword lists do.
+const checks = ['', '', '(?=c)', '(?!b)', '\\b', '(?=\\s*\\()', '(?=(c))', '$'];
+const wordGroups = ['', '', '(?:a|b)', '(?:ab|a)', '(?:x|ab|)'];
+for (let i = 0; i < 1500; i++) {
+    const words = [];
+    for (let k = 4 + Math.floor(random() * 6); k > 0; k--)
+        words.push(pick(stems).replace(/[.\-]/g, '\\$&') + pick(wordGroups) + pick(['', '', 'c', 'b']) + pick(checks));
+    const source = pick(['\\b', '', '(^|[^.])']) + '(?:' + words.join('|') + ')' + pick(['\\b', '', 'c', '(?!b)', '$']);
+    check(source, pick(['', 'i', 'm']), textsFor('abcABx1-.d (', 6, 20), 'checked words');
+}
+
 // Counted groups, greedy and lazy, with bodies that can match the empty string and ones that
 // overlap what follows.
 const countedBodies = ['\\r?\\n|\\r', 'ab|a', 'a?', 'b|', '[ab]c?', 'a(?=b)|b', '\\d+\\.'];
