@@ -35,7 +35,7 @@ var PrismKeywordTries = (function () {
     }
 
 
-    // More words than this from groups of words inside words are left as they are.
+    // A word whose groups and classes stand for more words than this is left as it is.
     var mostWords = 200;
 
     // The keys of a term that matches one of a few characters (Gr[ae]y in CSS's colour names),
@@ -122,7 +122,7 @@ var PrismKeywordTries = (function () {
         var words = [];
         for (var a = 0; a < alts.length; a++) {
             var some = wordsOf(alts[a], ignoreCase);
-            if (some === null || words.length + some.length > mostWords) return null;
+            if (some === null) return null;
             words = words.concat(some);
         }
         if (words.length < minimumWords) return null;

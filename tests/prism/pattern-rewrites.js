@@ -203,6 +203,14 @@ for (let i = 0; i < 1500; i++) {
     check(source, pick(['', 'i', 'm']), textsFor('abcABx1-.d ', 6, 20), 'words');
 }
 
+// A long list is one trie too: the bound on the words a group inside a word stands for is no
+// bound on the list (AutoHotkey's, COBOL's and Arduino's lists have hundreds of words).
+const manyWords = Array.from({ length: 300 }, (_, i) => 'w' + i.toString(36));
+if (!check('\\b(?:' + manyWords.join('|') + ')\\b', '', textsFrom(manyWords.concat([' ', 'x']), 20, 30), 'long list')) {
+    failures++;
+    console.log('a list of 300 words was left as it is');
+}
+
 // Word lists whose words end in checks (the same word with different checks, in any order among
 // longer words) or hold groups of words, as Prism's keyword lists do.
 const checks = ['', '', '(?=c)', '(?!b)', '\\b', '(?=\\s*\\()', '(?=(c))', '$'];
