@@ -366,6 +366,12 @@ private slots:
         QPointer<EditorWindow> window = document;
         QPointer<QWidget> page = document->page();
         QVERIFY(load);
+        // A replacement waiting for the load goes with the window, unasked: nothing was changed.
+        document->showSearch();
+        document->findBar()->query()->setText(QStringLiteral("value"));
+        document->findBar()->replacement()->setText(QStringLiteral("v"));
+        document->replaceAll();
+        QVERIFY(!document->dirty());
         QVERIFY(WindowFrame::of(page)->close());
         QTRY_VERIFY(!window);
         QVERIFY(!load);
