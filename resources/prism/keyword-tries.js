@@ -42,13 +42,7 @@ var PrismKeywordTries = (function () {
         return { keys: [], children: {}, ends: [], first: Infinity, last: -1 };
     }
 
-    function holdsCapture(alts) {
-        return alts.some(function (terms) {
-            return terms.some(function (t) {
-                return t.atom.type === 'capture' || (t.atom.body && holdsCapture(t.atom.body));
-            });
-        });
-    }
+    function holdsCapture(alts) { return PrismRegexSyntax.holdsCapture(alts); }
 
     // The words a sequence of terms stands for, in the order alternation tries them: the
     // code units of each and the source of the checks after them; null for anything else.

@@ -122,6 +122,16 @@ let changed = 0;
 for (const regex of patterns.values())
     if (check(regex.source, regex.flags, textsFor(regex.source, 12, 60), 'grammar')) changed++;
 
+// Markdown's tables on texts made of rows, separator lines and the cells' own hard cases: empty
+// cells, escapes before a line end, code spans that hold a pipe or never close, the text's end.
+const tablePieces = ['|', '||', ' a ', 'b', '`c|d`', '``e`f``', '`', '``', '\\', '\\|', '\n', '\r\n', '\r',
+                     '---', ':---:', ' | ', '|---|---|\n', '| x | y |\n', '\u2028'];
+for (const regex of patterns.values()) {
+    if (regex.source.includes('-{3,}') && regex.source.includes('``'))
+        check(regex.source, regex.flags, textsFrom(tablePieces, 200, 60).concat(
+            textsFrom(tablePieces, 200, 8).map((text) => '| x | y |\n|---|---|\n' + text)), 'tables');
+}
+
 // 2. Random loops (?:C|X|Y)* and (?:…)+ followed by a continuation.
 const singles = ['a', '[^"\u201c\u201d]', '[^\u00e9]', '\u00e9', '[^\\s]', '[^"\\\\]', '[ab]', '\\d', '[^\\r\\n]', '.', '[a-c]', 'b', '[^a]'];
 const items = ['(?:"")?[^"]', '(?:ab)?c', 'a?[^a]', '(?:a|b)?c', '(?:a)?a', '["\u201c\u201d]{2}', '\u201c', '[\u2018\u2019a]b', '\u00c9b', 'a??[^b]', '[ab]?[^b]', '(?:a|bc)?[^b]', '"?b', '(?!"a)[\\s\\S]', '(?!b")[^a]', '(?!ab).', '"', '""', '\\\\[\\s\\S]', 'b(?!a)', 'ab', '\\r\\n|\\n', '(?:x|y)z', '\\d+', '(b)', 'a?c', 'c'];
