@@ -16,7 +16,7 @@
 // `assert(?=\s*\{)`, `async(?=…)`): they only decide whether the word matches, so they go
 // with the word to its end in the trie, where the same word with other checks keeps its place
 // in the list's order. A group of plain words inside a word, `(?:get|set)(?=…)`, stands for
-// each of them in turn. Checks that capture stay out: the trie's order would renumber them.
+// each of them in turn, and so does a class of a few characters, `Gr[ae]y`. Checks that capture stay out: the trie's order would renumber them.
 var PrismKeywordTries = (function () {
     // Shorter lists gain too little to be worth rebuilding.
     var minimumWords = 6;
@@ -38,6 +38,22 @@ var PrismKeywordTries = (function () {
     // More words than this from groups of words inside words are left as they are.
     var mostWords = 200;
 
+    // The keys of a term that matches one of a few characters (Gr[ae]y in CSS's colour names),
+    // both cases of an ASCII letter being one key under the i flag; null for anything else.
+    var mostClassKeys = 4;
+    function classKeys(term, ignoreCase) {
+        var a = term.atom;
+        if (a.type !== 'char' || term.quantifier !== '') return null;
+        var size = a.set.reduce(function (n, r) { return n + r[1] - r[0] + 1; }, 0);
+        if (size > 2 * mostClassKeys) return null;
+        var keys = [];
+        a.set.forEach(function (r) {
+            for (var c = r[0]; c <= r[1]; c++)
+                if (!(ignoreCase && c >= 65 && c <= 90)) keys.push(c);
+        });
+        return keys.length && keys.length <= mostClassKeys ? keys : null;
+    }
+
     function node() {
         return { keys: [], children: {}, ends: [], first: Infinity, last: -1 };
     }
@@ -58,9 +74,11 @@ var PrismKeywordTries = (function () {
             } else if (t.quantifier === '' && (a.type === 'assert' || (a.type === 'look' && !holdsCapture(a.body)))) {
                 var text = PrismRegexSyntax.serializeTerm(t);
                 words.forEach(function (w) { w.tail += text; });
-            } else if (a.type === 'group' && t.quantifier === '' && !checked) {
+            } else if ((a.type === 'group' || classKeys(t, ignoreCase)) && t.quantifier === '' && !checked) {
                 var inner = [];
-                for (var k = 0; k < a.body.length; k++) {
+                if (a.type === 'char')
+                    inner = classKeys(t, ignoreCase).map(function (c) { return { keys: [c], tail: '' }; });
+                for (var k = 0; a.body && k < a.body.length; k++) {
                     var some = wordsOf(a.body[k], ignoreCase);
                     if (some === null || some.some(function (w) { return w.tail !== '' || !w.keys.length; })) return null;
                     inner = inner.concat(some);

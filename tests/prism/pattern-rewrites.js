@@ -206,7 +206,7 @@ for (let i = 0; i < 1500; i++) {
 // Word lists whose words end in checks (the same word with different checks, in any order among
 // longer words) or hold groups of words, as Prism's keyword lists do.
 const checks = ['', '', '(?=c)', '(?!b)', '\\b', '(?=\\s*\\()', '(?=(c))', '$'];
-const wordGroups = ['', '', '(?:a|b)', '(?:ab|a)', '(?:x|ab|)'];
+const wordGroups = ['', '', '(?:a|b)', '(?:ab|a)', '(?:x|ab|)', '[ab]', '[b-d]', '[a1.]', '[A-Z]', '[]'];
 for (let i = 0; i < 1500; i++) {
     const words = [];
     for (let k = 4 + Math.floor(random() * 6); k > 0; k--)
