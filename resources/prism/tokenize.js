@@ -243,7 +243,7 @@ var installPrismTokenizer = (function () {
 
     // Where a greedy match lands: the node holding its start and that node's position, then the
     // text of the nodes it covers, the match within that text and how many nodes those are.
-    // One record, filled by find() and land() and read right after.
+    // One record, filled by find(), land() and plain() and read right after.
     var landing = { node: null, pos: 0, str: '', match: null, count: 0 };
 
     // The node holding position `from`, walking on from `node` at `pos`.
@@ -278,9 +278,28 @@ var installPrismTokenizer = (function () {
         return true;
     }
 
-    // Replaces `count` nodes from `node` on, whose text is `str`, by the text before the match,
-    // the matched token and the text after it; returns the token's node.
-    function wrap(tokenList, rule, node, str, match, count) {
+    // The match of a pattern that is not greedy in the text node `node`, in `landing`; false when
+    // there is none.
+    function plain(node, rule) {
+        var match = matchPattern(rule.pattern, 0, node.value, rule.lookbehind);
+        if (!match) {
+            return false;
+        }
+        landing.node = node;
+        landing.str = node.value;
+        landing.match = match;
+        landing.count = 1;
+        return true;
+    }
+
+    // Replaces the nodes the match in `landing` covers by the text before the match, the matched
+    // token and the text after it; returns the token's node. (Tokenizing the token's inside fills
+    // `landing` anew, so it is read first.)
+    function wrap(tokenList, rule) {
+        var node = landing.node;
+        var str = landing.str;
+        var match = landing.match;
+        var count = landing.count;
         var from = match.index;
         var matchStr = match[0];
         var before = str.slice(0, from);
@@ -310,9 +329,6 @@ var installPrismTokenizer = (function () {
     function firstPass(text, tokenList, rules, cache) {
         for (var i = 0; i < rules.length; ++i) {
             var rule = rules[i];
-            var pattern = rule.pattern;
-            var lookbehind = rule.lookbehind;
-            var greedy = rule.greedy;
 
             for (var node = tokenList.head.next, pos = 0; node !== tokenList.tail; pos += node.length, node = node.next) {
                 if (tokenList.length > text.length) {
@@ -322,14 +338,13 @@ var installPrismTokenizer = (function () {
                     continue;
                 }
 
-                var str, match, count;
-                if (greedy) {
-                    match = cache.first(pattern, pos, text);
+                if (rule.greedy) {
+                    var match = cache.first(rule.pattern, pos, text);
                     if (!match) {
                         break;
                     }
                     var to = match.index + match[0].length;
-                    var from = match.index + (lookbehind && match[1] ? match[1].length : 0);
+                    var from = match.index + (rule.lookbehind && match[1] ? match[1].length : 0);
                     if (from >= text.length) {
                         break;
                     }
@@ -339,21 +354,14 @@ var installPrismTokenizer = (function () {
                     if (!land(text, tokenList, from, to)) {
                         continue;
                     }
-                    str = landing.str;
-                    match = landing.match;
-                    count = landing.count;
-                } else {
-                    str = node.value;
-                    match = matchPattern(pattern, 0, str, lookbehind);
-                    if (!match) {
-                        continue;
-                    }
-                    count = 1;
+                } else if (!plain(node, rule)) {
+                    continue;
                 }
 
-                var reach = pos + str.length;
-                node = wrap(tokenList, rule, node, str, match, count);
-                pos += match.index;
+                var reach = pos + landing.str.length;
+                var count = landing.count;
+                pos += landing.match.index;
+                node = wrap(tokenList, rule);
                 if (count > 1) {
                     rematchPass(text, tokenList, rules, node.prev, pos, cache, new Rematch(i, reach));
                 }
@@ -369,9 +377,6 @@ var installPrismTokenizer = (function () {
                 return;
             }
             var rule = rules[i];
-            var pattern = rule.pattern;
-            var lookbehind = rule.lookbehind;
-            var greedy = rule.greedy;
 
             for (var node = startNode.next, pos = startPos; node !== tokenList.tail; pos += node.length, node = node.next) {
                 if (pos >= rematch.reach) {
@@ -384,13 +389,12 @@ var installPrismTokenizer = (function () {
                     continue;
                 }
 
-                var str, match, count;
-                if (greedy) {
-                    var raw = cache.exec(pattern, pos, text);
+                if (rule.greedy) {
+                    var raw = cache.exec(rule.pattern, pos, text);
                     if (!raw) {
                         break;
                     }
-                    var from = raw.index + (lookbehind ? raw.lookbehind : 0);
+                    var from = raw.index + (rule.lookbehind ? raw.lookbehind : 0);
                     var to = raw.index + raw.length;
                     if (from >= text.length) {
                         break;
@@ -410,24 +414,17 @@ var installPrismTokenizer = (function () {
                     if (!land(text, tokenList, from, to)) {
                         continue;
                     }
-                    str = landing.str;
-                    match = landing.match;
-                    count = landing.count;
-                } else {
-                    str = node.value;
-                    match = matchPattern(pattern, 0, str, lookbehind);
-                    if (!match) {
-                        continue;
-                    }
-                    count = 1;
+                } else if (!plain(node, rule)) {
+                    continue;
                 }
 
-                var reach = pos + str.length;
+                var reach = pos + landing.str.length;
                 if (reach > rematch.reach) {
                     rematch.reach = reach;
                 }
-                node = wrap(tokenList, rule, node, str, match, count);
-                pos += match.index;
+                var count = landing.count;
+                pos += landing.match.index;
+                node = wrap(tokenList, rule);
                 if (count > 1) {
                     var nested = new Rematch(i, reach);
                     rematchPass(text, tokenList, rules, node.prev, pos, cache, nested);

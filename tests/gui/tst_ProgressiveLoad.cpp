@@ -9,6 +9,7 @@
 #include "tests/gui/AppFixture.h"
 #include "main/ElidedLabel.h"
 #include "main/FindBar.h"
+#include "main/ReloadBar.h"
 #include "tests/support/MemoryPreferences.h"
 
 #include <QClipboard>
@@ -198,6 +199,7 @@ private slots:
         QTest::newRow("replace all, then save") << QStringList{"replaceAll compute", "save"} << true;
         QTest::newRow("save") << QStringList{"save"} << true;
         QTest::newRow("find after replacing") << QStringList{"replaceAll compute", "find measure(20000"} << false;
+        QTest::newRow("reload from disk") << QStringList{"reload"} << false;
     }
 
     void commandsDuringLoad() {
@@ -237,6 +239,9 @@ private slots:
                 window.replaceAll();
             } else if (name == QLatin1String("save")) {
                 window.save(false);
+            } else if (name == QLatin1String("reload")) {
+                DocumentFixture::write(*window.path(), (window.text() + QStringLiteral("int added;\n")).toUtf8());
+                emit window.reloadBar()->reloadClicked();
             }
         };
         for (const QString& command : commands) {
@@ -249,6 +254,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!loading.recolorPending() && !loaded.recolorPending(), 60'000);
 
         QVERIFY(loading.text() == loaded.text());
+        if (commands.contains(QStringLiteral("reload")))
+            QVERIFY(loading.text().endsWith(QStringLiteral("int added;\n")));
         QVERIFY(loading.codeView()->text() == loading.text());
         const QTextCursor mine = loading.codeView()->textCursor();
         const QTextCursor theirs = loaded.codeView()->textCursor();
