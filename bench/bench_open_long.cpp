@@ -5,12 +5,16 @@
 //
 //   bench_open_long [--size BYTES] [--keep FILE]   writes the C file, opens it, prints JSON
 //   bench_open_long --open FILE                    opens FILE as is
+//   --during fold|find|language   gives that command once the first screen is painted, while the
+//                                 rest loads (its stall shows in longest_stall_ms)
+//   --wrap-after                  turns wrapping on once loaded: its stall and memory after it
 //
 // A small timed harness rather than Google Benchmark: the figures are once-per-process events.
 #include "BenchInputs.h"
 #include "app/AppDelegate.h"
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
+#include "main/FindBar.h"
 #include "platform/LargeBlocks.h"
 #include "platform/Preferences.h"
 #include "tests/support/MemoryPreferences.h"
@@ -19,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <cstdio>
@@ -81,6 +86,8 @@ int main(int argc, char** argv) {
     QString path;
     qsizetype size = 20'000'000;
     bool keep = false;
+    QString during;
+    const bool wrapAfter = app.arguments().contains(QStringLiteral("--wrap-after"));
     const QStringList arguments = app.arguments();
     for (int i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--open"))
@@ -89,6 +96,8 @@ int main(int argc, char** argv) {
             size = arguments[i + 1].toLongLong();
         else if (arguments[i] == QLatin1String("--keep"))
             path = arguments[i + 1], keep = true;
+        else if (arguments[i] == QLatin1String("--during"))
+            during = arguments[i + 1];
     }
     const bool written = path.isEmpty() || keep;
     if (path.isEmpty())
@@ -132,6 +141,23 @@ int main(int argc, char** argv) {
         lastBeat = now;
         ++beats;
         const QList<EditorWindow*> open = delegate.documents();
+        if (!during.isEmpty() && painted >= 0 && !open.isEmpty() && open.first()->loading()) {
+            EditorWindow* window = open.first();
+            if (during == QLatin1String("fold")) {
+                window->fold(true);
+            } else if (during == QLatin1String("find")) {
+                // The last line of the file that is not a bracket alone: far past what is in.
+                const QString& text = window->text();
+                const qsizetype end = text.lastIndexOf(u'(');
+                const qsizetype start = text.lastIndexOf(u'\n', end) + 1;
+                window->showSearch();
+                window->findBar()->query()->setText(text.sliced(start, end - start));
+                window->findNext();
+            } else if (during == QLatin1String("language")) {
+                window->setLanguage(Language::plain());
+            }
+            during.clear();
+        }
         if (loaded < 0 && painted >= 0 && !open.isEmpty() && !open.first()->loading()) {
             loaded = now;
             QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
@@ -149,14 +175,25 @@ int main(int argc, char** argv) {
         return 1;
     const long peakKb = BenchInputs::highWaterKb();
     EditorWindow* document = delegate.documents().first();
+    QString wrapped;
+    if (wrapAfter) {
+        // Qt lays out every block again for the new width.
+        QElapsedTimer wrapping;
+        wrapping.start();
+        document->codeView()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        QCoreApplication::processEvents();
+        wrapped = QStringLiteral(", \"wrap_ms\": %1, \"after_wrap_mb\": %2")
+                      .arg(wrapping.elapsed())
+                      .arg(BenchInputs::highWaterKb() / 1024.0, 0, 'f', 1);
+    }
 
     std::printf("{\"bytes\": %.0f, \"lines\": %d, \"window_shown_ms\": %.0f, \"first_screen_ms\": %.0f, "
                 "\"loaded_ms\": %.0f, \"longest_stall_ms\": %.1f, \"stall_ended_ms\": %.0f, \"heartbeats\": %d, "
                 "\"peak_mb\": %.1f, \"peak_over_file\": %.2f, \"peak_growth_over_file\": %.2f, "
-                "\"startup_ms\": %.0f}\n",
+                "\"startup_ms\": %.0f%s}\n",
                 fileBytes, document->codeView()->blockCount(), startup + shown, startup + painted, startup + loaded,
                 longestStall, startup + stallAt, beats, peakKb / 1024.0, peakKb * 1024.0 / fileBytes,
-                (peakKb - baseKb) * 1024.0 / fileBytes, startup);
+                (peakKb - baseKb) * 1024.0 / fileBytes, startup, qPrintable(wrapped));
     if (!keep && written)
         QFile::remove(path);
     return 0;

@@ -168,7 +168,8 @@ int main(int argc, char** argv) {
         v8.emplace(v8Side, QStringList{QStringLiteral("--bundle"), bundle, QStringLiteral("--flags"), option("--v8-flags")});
     else if (withV8)
         v8.emplace(QStringList{QStringLiteral("--bundle"), bundle});
-    const QString tokensPath = QDir::tempPath() + QStringLiteral("/kelpad-sweep-tokens.bin");
+    // One file per process: sweeps run side by side would otherwise read each other's tokens.
+    const QString tokensPath = QDir::tempPath() + QStringLiteral("/kelpad-sweep-tokens-%1.bin").arg(QCoreApplication::applicationPid());
 
     QTextStream out(stdout);
     out << "load average at start: " << loadAverage() << "\n\n";
@@ -271,6 +272,7 @@ int main(int argc, char** argv) {
         report.append(QJsonObject{{QStringLiteral("grammar"), grammarName}, {QStringLiteral("files"), fileReport}});
     }
 
+    QFile::remove(tokensPath);
     out << "\nload average at end: " << loadAverage() << "\n";
     out << "grammars of 100 KB or more slower than stock Prism: " << (slowGrammars.isEmpty() ? QStringLiteral("none") : slowGrammars.join(QStringLiteral(", ")))
         << "\nfiles of 100 KB or more above 1.2 times stock Prism: " << (slowFiles.isEmpty() ? QStringLiteral("none") : slowFiles.join(QStringLiteral(", ")))

@@ -61,11 +61,38 @@ QString CodeView::text() const {
 }
 
 void CodeView::select(TextRange range) {
+    if (loading_ && (!waiting_.isEmpty() || range.end() > document()->characterCount() - 1)) {
+        waitingSelection_ = range;
+        whenLoaded([this, range] { select(range); });
+        return;
+    }
+    waitingSelection_.reset();
     QTextCursor cursor = textCursor();
     cursor.setPosition(int(range.location));
     cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+TextRange CodeView::selection() const {
+    if (waitingSelection_)
+        return *waitingSelection_;
+    const QTextCursor cursor = textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+}
+
+void CodeView::setLoading(bool loading) {
+    loading_ = loading;
+    // One at a time from the front: an action may queue more behind it, or end the load again.
+    while (!loading_ && !waiting_.isEmpty())
+        waiting_.takeFirst()();
+}
+
+void CodeView::whenLoaded(std::function<void()> action) {
+    if (loading_)
+        waiting_.append(std::move(action));
+    else
+        action();
 }
 
 QRect CodeView::activeRowRect() const {

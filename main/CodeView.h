@@ -5,6 +5,8 @@
 #include "syntax/Language.h"
 
 #include <QPlainTextEdit>
+#include <functional>
+#include <optional>
 
 class Document;
 class QCompleter;
@@ -26,8 +28,20 @@ public:
     // The text with LF line breaks and every other character as typed (toPlainText() would
     // turn no-break spaces into spaces). Offsets are the view's cursor positions.
     QString text() const;
-    // Selects the range and scrolls it into view.
+    // Selects the range and scrolls it into view. While the view is loading, a range past what
+    // is in (or any range once something waits) is selected when the load ends, in turn.
     void select(TextRange range);
+    // The selection, or the one waiting for the load to select.
+    TextRange selection() const;
+
+    // A long file is filling the view. Until setLoading(false), what needs the whole text in the
+    // view (an edit, a selection past what is in) waits in whenLoaded(); the event loop turns on.
+    void setLoading(bool loading);
+    bool loading() const { return loading_; }
+    // Something waits for the load: a command that would read what it changes waits behind it.
+    bool waiting() const { return !waiting_.isEmpty(); }
+    // Runs `action` now, or when the load ends after whatever waits already.
+    void whenLoaded(std::function<void()> action);
     // The document the view shows, kept in step with it by the window: Return, Tab and completion
     // read its text instead of copying the view's. None: they copy the view's.
     void setDocument(const Document* document) { document_ = document; }
@@ -87,6 +101,9 @@ private:
     void insertCompletion(const QString& word);
 
     const Document* document_ = nullptr;
+    bool loading_ = false;
+    QList<std::function<void()>> waiting_;
+    std::optional<TextRange> waitingSelection_;
     QTimer* completionTimer_ = nullptr;
     QCompleter* completer_ = nullptr;
     QStringListModel* completionModel_ = nullptr;

@@ -99,10 +99,14 @@ EditorWindow::EditorWindow(Document document, Preferences* preferences, Dialogs*
         adoptViewText();
         loader_ = new ProgressiveLoad(codeView_, document_.text(), this);
         loader_->showProgressIn(status_->parentWidget());
+        codeView_->setLoading(true);
         connect(loader_, &ProgressiveLoad::progressed, this, [this] { updateStatus(); });
         connect(loader_, &ProgressiveLoad::finished, this, [this] {
+            loadingNote_.clear();
             recolor();
             updateStatus();
+            // The commands that waited for the whole text, in the order given.
+            codeView_->setLoading(false);
         });
     } else {
         codeView_->setPlainText(document_.text());
@@ -134,11 +138,6 @@ Preferences& EditorWindow::preferences() const { return preferences_ ? *preferen
 Dialogs& EditorWindow::dialogs() const { return dialogs_ ? *dialogs_ : Dialogs::shared(); }
 
 bool EditorWindow::loading() const { return loader_ && !loader_->done(); }
-
-void EditorWindow::finishLoading() {
-    if (loading())
-        loader_->finish();
-}
 
 void EditorWindow::adoptViewText() {
     if (std::optional<QString> held = ProgressiveLoad::asViewHolds(document_.text()))
@@ -208,7 +207,12 @@ void EditorWindow::applyColorsEverywhere() { coloring_->applyAll(); }
 void EditorWindow::updateStatus(const std::optional<QString>& message) {
     QString line;
     if (loading()) {
+        // A command answered meanwhile (no match, nothing to fold) still says so.
+        if (message)
+            loadingNote_ = *message;
         line = QStringLiteral("Loading… %1 %").arg(loader_->percent());
+        if (!loadingNote_.isEmpty())
+            line += QStringLiteral(" — ") + loadingNote_;
     } else if (isFolded()) {
         line = StatusText::folded(foldedPreview_->regions().size(), language().name);
     } else if (message) {

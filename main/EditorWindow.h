@@ -64,11 +64,10 @@ public:
     QString fileName() const { return document_.fileName(); }
     bool isFolded() const;
     // A long file is still filling the text view, which is read-only until then; the document
-    // already holds the whole text.
+    // already holds the whole text. No command waits for the load with the window frozen: what
+    // reads the text reads the document's, and what needs the whole text in the view (an edit,
+    // a selection past what is in) waits in CodeView::whenLoaded while the event loop turns.
     bool loading() const;
-    // Puts the rest of a loading file in now: every command that works with offsets into the
-    // view or edits it (they all leave the folded preview first) does this first.
-    void finishLoading();
 
     const Language& language() const { return document_.language(); }
     SyntaxGrammar grammar() const { return SyntaxGrammar(language()); }
@@ -178,6 +177,8 @@ private:
     ProgressiveLoad* loader_ = nullptr;
 
     double fontSize_ = 13;
+    // The last message said while a load fills the view, shown beside its progress till the end.
+    QString loadingNote_;
     // A fold waiting for the colouring under way to bring the spans.
     QMetaObject::Connection foldWaiting_;
     // Set while construction applies the preferences to the still empty text view.

@@ -60,7 +60,6 @@ QFont EditorWindow::editorFont() const {
 }
 
 void EditorWindow::applyPreferences() {
-    // A loading file takes the new look as it is: leaving the preview would finish the load.
     if (isFolded())
         unfold();
     const bool isDark = dark();

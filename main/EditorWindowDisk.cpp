@@ -23,6 +23,11 @@ void EditorWindow::checkDisk(bool quick) {
 void EditorWindow::reloadFromDisk() {
     if (!path())
         return;
+    // It replaces the view's text as one edit: a loading view has to hold all of it first.
+    if (codeView_->loading()) {
+        codeView_->whenLoaded([this] { reloadFromDisk(); });
+        return;
+    }
     unfold();
     QFile disk(*path());
     QByteArray bytes;

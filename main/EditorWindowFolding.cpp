@@ -11,7 +11,6 @@
 // The preview is a snapshot of the text: the document, its selection, undo history and saved
 // state stay untouched underneath, and almost every command leaves the preview first.
 void EditorWindow::fold(bool all) {
-    finishLoading();
     disconnect(foldWaiting_);
     // A long text whose colouring is under way folds when its spans come in, rather than have
     // them computed a second time here, freezing the window meanwhile. An edit first drops the
@@ -37,7 +36,7 @@ void EditorWindow::showFold(bool all) {
     const QString& current = text();
     std::optional<qsizetype> line;
     if (!all)
-        line = document_.lineIndex().line(codeView_->textCursor().selectionStart());
+        line = document_.lineIndex().line(codeView_->selection().location);
     // The last colouring's spans when they are still those of this text; else computed here.
     const auto spans = [&] {
         if (std::optional<QList<SyntaxSpan>> known = document_.spans())
@@ -57,7 +56,6 @@ void EditorWindow::showFold(bool all) {
 }
 
 void EditorWindow::unfold() {
-    finishLoading();
     disconnect(foldWaiting_);
     if (!isFolded())
         return;

@@ -36,7 +36,8 @@ void EditorWindow::buildInterface() {
     findBar_ = new FindBar(codeView_, document_, page_);
     connect(findBar_, &FindBar::searching, this, &EditorWindow::unfold);
     connect(findBar_, &FindBar::message, this, [this](const QString& message) {
-        updateStatus(message.isEmpty() ? std::optional<QString>() : std::optional<QString>(message));
+        // While loading, an empty message takes back the one said before.
+        updateStatus(message.isEmpty() && !loading() ? std::optional<QString>() : std::optional<QString>(message));
     });
     findBar_->hide();
     root->addWidget(findBar_);

@@ -5,7 +5,6 @@
 #include "structure/CodeStructure.h"
 #include "text/LineNumberInput.h"
 
-#include <QTextCursor>
 
 void EditorWindow::reveal(TextRange range) {
     codeView_->select(range);
@@ -15,7 +14,7 @@ void EditorWindow::reveal(TextRange range) {
 void EditorWindow::selectLine() {
     unfold();
     const LineIndex& index = document_.lineIndex();
-    const qsizetype line = index.line(codeView_->textCursor().selectionStart());
+    const qsizetype line = index.line(codeView_->selection().location);
     const qsizetype start = index.starts[line];
     // The line's own line feed is part of it; the last line runs to the end of the text.
     const qsizetype end = line + 1 < index.lineCount() ? index.starts[line + 1] : text().size();
@@ -25,7 +24,7 @@ void EditorWindow::selectLine() {
 void EditorWindow::goToLine() {
     unfold();
     const qsizetype count = document_.lineIndex().lineCount();
-    const qsizetype current = document_.lineIndex().line(codeView_->textCursor().selectionStart());
+    const qsizetype current = document_.lineIndex().line(codeView_->selection().location);
     Dialogs::TextInput input;
     input.message = QStringLiteral("Go to Line");
     input.informative = QStringLiteral("Enter a line from 1 to %1.").arg(count);

@@ -14,6 +14,12 @@
 #include <QWidget>
 
 bool EditorWindow::save(bool as) {
+    // The document's text is whole from the start, so a loading file saves at once; only behind
+    // an edit that waits for the load would it save what that edit is about to change.
+    if (codeView_->waiting()) {
+        codeView_->whenLoaded([this, as] { save(as); });
+        return false;
+    }
     QString target;
     if (!as && path()) {
         target = *path();

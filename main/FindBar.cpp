@@ -14,10 +14,6 @@
 #include <QTimer>
 
 namespace {
-TextRange selectionOf(const QTextCursor& cursor) {
-    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
-}
-
 QPushButton* button(const QString& title, QWidget* parent) {
     auto* result = new QPushButton(title, parent);
     result->setAutoDefault(false);
@@ -80,7 +76,7 @@ FindBar::FindBar(CodeView* view, const Document& document, QWidget* parent)
 }
 
 void FindBar::open() {
-    const TextRange selection = selectionOf(view_->textCursor());
+    const TextRange selection = view_->selection();
     if (selection.length > 0) {
         const QString selected = document_.text().mid(selection.location, selection.length);
         if (!selected.contains(QLatin1Char('\n'))) {
@@ -102,13 +98,16 @@ void FindBar::dismiss() {
     view_->setFocus();
 }
 
-std::optional<SearchPattern> FindBar::pattern() {
-    const QString text = query_->text();
-    if (text.isEmpty()) {
+FindBar::Asked FindBar::asked() const {
+    return {query_->text(), caseBox_->isChecked(), regexBox_->isChecked(), replacement_->text()};
+}
+
+std::optional<SearchPattern> FindBar::pattern(const Asked& asked) {
+    if (asked.query.isEmpty()) {
         open();
         return std::nullopt;
     }
-    Result<SearchPattern> made = SearchPattern::make(text, regexBox_->isChecked(), caseBox_->isChecked());
+    Result<SearchPattern> made = SearchPattern::make(asked.query, asked.regex, asked.matchCase);
     if (!made.ok()) {
         emit message(made.error().description);
         return std::nullopt;
@@ -124,15 +123,25 @@ void FindBar::reveal(TextRange range) {
 // Every find searches the whole text afresh; nothing is kept between finds but the key and range.
 void FindBar::find(bool forward, bool typing) {
     typingSearch_->stop();
+    // Behind a replacement or a selection still waiting for the load, the search would start
+    // from a text or a selection that is not yet the view's.
+    if (view_->waiting()) {
+        view_->whenLoaded([this, forward, typing, asked = asked()] { findAsked(forward, typing, asked); });
+        return;
+    }
+    findAsked(forward, typing, asked());
+}
+
+void FindBar::findAsked(bool forward, bool typing, const Asked& asked) {
     emit searching();
     // Emptying the field while typing leaves everything as it is; the bar is already open.
-    if (typing && query_->text().isEmpty())
+    if (typing && asked.query.isEmpty())
         return;
-    const std::optional<SearchPattern> compiled = pattern();
+    const std::optional<SearchPattern> compiled = pattern(asked);
     if (!compiled)
         return;
-    TextRange selection = selectionOf(view_->textCursor());
-    const QString key = SearchStep::key(query_->text(), caseBox_->isChecked(), regexBox_->isChecked());
+    TextRange selection = view_->selection();
+    const QString key = SearchStep::key(asked.query, asked.matchCase, asked.regex);
     const std::optional<QList<Regex::Match>> searched = matchesIn(*compiled, document_.text());
     if (!searched) {
         QApplication::beep();
@@ -172,9 +181,15 @@ std::optional<QList<Regex::Match>> FindBar::matchesIn(const SearchPattern& compi
     return std::move(searched.value());
 }
 
+// A replacement edits the view, which must hold the whole text first: while a long file is still
+// loading, it waits for the load.
 void FindBar::replaceOne() {
+    view_->whenLoaded([this, asked = asked()] { replaceOneAsked(asked); });
+}
+
+void FindBar::replaceOneAsked(const Asked& asked) {
     emit searching();
-    const std::optional<SearchPattern> compiled = pattern();
+    const std::optional<SearchPattern> compiled = pattern(asked);
     if (!compiled)
         return;
     const QString current = document_.text();
@@ -182,13 +197,13 @@ void FindBar::replaceOne() {
     if (!searched)
         return;
     const QList<Regex::Match>& matches = *searched;
-    const qsizetype target = SearchStep::replaceTarget(matches, selectionOf(view_->textCursor()));
+    const qsizetype target = SearchStep::replaceTarget(matches, view_->selection());
     if (target < 0) {
         emit message(QStringLiteral("No match found"));
         return;
     }
     const TextRange range = matches[target].range();
-    const QString inserted = compiled->replacement(current, matches[target], replacement_->text());
+    const QString inserted = compiled->replacement(current, matches[target], asked.replacement);
     QTextCursor cursor = view_->textCursor();
     cursor.beginEditBlock();
     cursor.setPosition(int(range.location));
@@ -203,8 +218,12 @@ void FindBar::replaceOne() {
 // The new text is built in one copy and put in place of the whole text as one edit: the view,
 // the undo history and the highlighting see one change however many matches there are.
 void FindBar::replaceAll() {
+    view_->whenLoaded([this, asked = asked()] { replaceAllAsked(asked); });
+}
+
+void FindBar::replaceAllAsked(const Asked& asked) {
     emit searching();
-    const std::optional<SearchPattern> compiled = pattern();
+    const std::optional<SearchPattern> compiled = pattern(asked);
     if (!compiled)
         return;
     const QString current = document_.text();
@@ -218,7 +237,7 @@ void FindBar::replaceAll() {
         emit message(QStringLiteral("No match found"));
         return;
     }
-    const QString replaced = compiled->replacedAll(current, matches, replacement_->text());
+    const QString replaced = compiled->replacedAll(current, matches, asked.replacement);
     QTextCursor cursor = view_->textCursor();
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);

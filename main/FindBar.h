@@ -55,9 +55,21 @@ signals:
     void message(const QString& text);
 
 private:
+    // What the bar holds when a search or replacement is asked for: one that waits for a loading
+    // file runs with it, whatever is typed into the bar meanwhile.
+    struct Asked {
+        QString query;
+        bool matchCase = false;
+        bool regex = false;
+        QString replacement;
+    };
+    Asked asked() const;
+    void findAsked(bool forward, bool typing, const Asked& asked);
+    void replaceOneAsked(const Asked& asked);
+    void replaceAllAsked(const Asked& asked);
     // The query compiled; none (after opening the bar or telling the error) when the query is
     // empty or not a valid expression.
-    std::optional<SearchPattern> pattern();
+    std::optional<SearchPattern> pattern(const Asked& asked);
     // The query's matches in `text`; none, after telling why in the status line, when the search
     // was cut short.
     std::optional<QList<Regex::Match>> matchesIn(const SearchPattern& compiled, const QString& text);

@@ -177,15 +177,6 @@ void ProgressiveLoad::showProgress() {
     emit layout->update();
 }
 
-void ProgressiveLoad::finish() {
-    if (done_)
-        return;
-    timer_->stop();
-    if (view_)
-        insertUpTo(text_.size());
-    complete();
-}
-
 void ProgressiveLoad::complete() {
     if (done_)
         return;

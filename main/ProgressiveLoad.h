@@ -45,8 +45,6 @@ public:
     bool done() const { return done_; }
     // 0…100, by units put in.
     int percent() const;
-    // Puts in the rest now; nothing when done.
-    void finish();
     // Shows the progress in a bar at the end of `line`'s layout until done.
     void showProgressIn(QWidget* line);
 

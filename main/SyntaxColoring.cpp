@@ -231,6 +231,18 @@ void SyntaxColoring::apply(const QList<SyntaxSpan>& spans, const Palette& palett
     if (!view_ || (spans.isEmpty() && !coloured_))
         return;
     QTextDocument* document = view_->document();
+    if (spans.isEmpty()) {
+        // No colours: only the blocks that have some change, and no block needs its position
+        // (a walk over every block's offset costs half a second on 20 MB of C).
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (BlockColours* colours = coloursOf(block); colours && !colours->formats.isEmpty()) {
+                colours->formats.clear();
+                colours->applied = false;
+            }
+        }
+        view_->viewport()->update();
+        return;
+    }
 
     std::vector<qsizetype> starts;
     starts.reserve(size_t(document->blockCount()));

@@ -135,9 +135,18 @@ PrismEngine::PrismEngine(const std::optional<QByteArray>& script, std::chrono::m
     // JavaScriptCore's top tier (FTL) compiles the tokenizer again on helper threads while a
     // text is coloured, and a colouring call ends before that pays off: on 100 KB texts it cost
     // a third of the call's processor time, on 2 MB 15-30 %, with the calling thread's own time
-    // unchanged. Options are read once, before the first virtual machine, so set them first.
+    // unchanged.
+    // The call limit's watchdog interrupts a call every poll. By default JavaScriptCore interrupts
+    // optimized code by throwing that code away (it then runs unoptimized until compiled again,
+    // 20-40 ms on a helper thread), so every call longer than a poll lost the tokenizer's
+    // optimized code, and the loader's during a grammar's first request. Polling traps check for
+    // the interrupt at loop heads instead and keep the code.
+    // Options are read once, before the first virtual machine, so set them first.
     static std::once_flag options;
-    std::call_once(options, [] { jsc_options_set_boolean("useFTLJIT", 0); });
+    std::call_once(options, [] {
+        jsc_options_set_boolean("useFTLJIT", 0);
+        jsc_options_set_boolean("usePollingTraps", 1);
+    });
     group_ = JSContextGroupCreate();
     if (group_)
         context_ = JSGlobalContextCreateInGroup(group_, nullptr);

@@ -14,13 +14,7 @@ var PrismCountedGroups = (function () {
     // A + is a count of one or more; written out it doubles its group, so only up to a size.
     var longestPlusCopy = 1000;
 
-    function holdsCapture(alts) {
-        return alts.some(function (terms) {
-            return terms.some(function (t) {
-                return t.atom.type === 'capture' || (t.atom.body && holdsCapture(t.atom.body));
-            });
-        });
-    }
+    function holdsCapture(alts) { return PrismRegexSyntax.holdsCapture(alts); }
 
     // Whether the next character decides which alternative can match: a + over ambiguous
     // alternatives is left to the loop rules.

@@ -118,6 +118,7 @@ var PrismLoader = (function () {
             Function(PrismSections('component:' + id))();
             finalPatterns(id);
         });
+        installPrismTokenizer.grammarsChanged();
     }
 
     function reset() {

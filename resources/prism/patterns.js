@@ -92,8 +92,17 @@ var PrismPatternFixes = (function () {
     // item's first two characters decide which can match, and each matches one way only.
     var cellPlain = '[^\\\\|\\r\\n`]';
     var cellSpecial = '(?:\\\\.|``(?:[^`\\r\\n]|`(?!`))+``|`[^`\\r\\n]+`)';
-    rewrites.push(['(?:\\\\.|``(?:[^`\\r\\n]|`(?!`))+``|`[^`\\r\\n]+`|' + cellPlain + ')+',
-        '(?=' + cellPlain + '|' + cellSpecial + ')' + cellPlain + '*(?:' + cellSpecial + cellPlain + '*)*']);
+    var cell = '(?:\\\\.|``(?:[^`\\r\\n]|`(?!`))+``|`[^`\\r\\n]+`|' + cellPlain + ')+';
+    var cellItems = cellPlain + '*(?:' + cellSpecial + cellPlain + '*)*';
+    // A row of cells up to its line end. Every cell of a row is followed by a pipe, a line end or
+    // the end of the text, so its lookahead need only see a character that is none of those: a
+    // cell that matched nothing would be followed by that character and fail there all the same.
+    // Without the copy of the items in each cell's lookahead, the table patterns (six cells and
+    // more) take about 30 % fewer of the regex JIT's frame slots (see docs/highlighting-performance.md).
+    var rowEnd = '\\|?(?:(?:\\n|\\r\\n?)|(?![\\s\\S]))';
+    var rowCell = '(?=[^|\\r\\n])' + cellItems;
+    rewrites.push(['\\|?' + cell + '(?:\\|' + cell + ')+' + rowEnd, '\\|?' + rowCell + '(?:\\|' + rowCell + ')+' + rowEnd]);
+    rewrites.push([cell, '(?=' + cellPlain + '|' + cellSpecial + ')' + cellItems]);
 
     // A string in either quote whose closing quote is found by the backreference \1, which keeps
     // the whole pattern out of the JIT. The opening quote is still captured as group 1 (in a

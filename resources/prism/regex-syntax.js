@@ -275,6 +275,15 @@ var PrismRegexSyntax = (function () {
         }
         return { set: set, nullable: true };
     }
+    // Whether any alternative holds a capturing group, at any depth.
+    function holdsCapture(alts) {
+        return alts.some(function (terms) {
+            return terms.some(function (t) {
+                return t.atom.type === 'capture' || (t.atom.body && holdsCapture(t.atom.body));
+            });
+        });
+    }
+
     function firstOfAlternatives(alts) {
         var set = [];
         var nullable = false;
@@ -318,6 +327,7 @@ var PrismRegexSyntax = (function () {
         serializeTerm: serializeTerm,
         first: first,
         firstOfAlternatives: firstOfAlternatives,
+        holdsCapture: holdsCapture,
         union: union,
         intersects: intersects,
         intersection: intersection,

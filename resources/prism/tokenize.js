@@ -36,17 +36,31 @@ var installPrismTokenizer = (function () {
 
     function LinkedList() {
         // Every node has one shape, so property reads in the loops stay monomorphic.
-        var head = { value: null, prev: null, next: null, start: 0, removed: false };
-        var tail = { value: null, prev: head, next: null, start: 0, removed: false };
+        var head = new Node(null, 0, false, null, null);
+        var tail = new Node(null, 0, false, head, null);
         head.next = tail;
         this.head = head;
         this.tail = tail;
         this.length = 0;
     }
 
-    function addAfter(list, node, value) {
+    // A node of the token list: a piece of text not matched yet or a Token, with its length.
+    // Reading the length and the kind from the node keeps the tokenizer's reads of one type
+    // (a value's length is a string's or a Token's, which JavaScriptCore's optimized code
+    // checked and left at every grammar that first gave it the other).
+    function Node(value, length, isToken, prev, next) {
+        this.value = value;
+        this.length = length;
+        this.isToken = isToken;
+        this.prev = prev;
+        this.next = next;
+        this.start = 0;
+        this.removed = false;
+    }
+
+    function addAfter(list, node, value, length, isToken) {
         var next = node.next;
-        var newNode = { value: value, prev: node, next: next, start: 0, removed: false };
+        var newNode = new Node(value, length, isToken, node, next);
         node.next = newNode;
         next.prev = newNode;
         list.length++;
@@ -174,161 +188,248 @@ var installPrismTokenizer = (function () {
         return match;
     }
 
-    function matchGrammar(text, tokenList, grammar, startNode, startPos, cache, rematch) {
-        for (var token in grammar) {
-            if (!grammar.hasOwnProperty(token) || !grammar[token]) {
-                continue;
+    // A grammar as the tokenizer walks it: one Rule per pattern, in the order stock Prism tries
+    // them (its keys in order, each key's patterns in order). Stock Prism reads the grammar object
+    // itself on every pass; each grammar has its own object shapes, and its pattern objects come
+    // in as many shapes as they have optional fields, so the tokenizer's property reads saw new
+    // shapes with every grammar, and JavaScriptCore threw its optimized code away and compiled
+    // the function again (30-100 ms on a helper thread) for most grammars a process coloured.
+    // Rules all have one shape.
+    function Rule(token, patternObj) {
+        var greedy = !!patternObj.greedy;
+        // As stock Prism does on first use: greedy patterns search with lastIndex.
+        if (greedy && !patternObj.pattern.global) {
+            var flags = patternObj.pattern.toString().match(/[imsuy]*$/)[0];
+            patternObj.pattern = RegExp(patternObj.pattern.source, flags + 'g');
+        }
+        this.token = token;
+        this.pattern = patternObj.pattern || patternObj;
+        this.lookbehind = !!patternObj.lookbehind;
+        this.greedy = greedy;
+        this.alias = patternObj.alias;
+        this.inside = patternObj.inside || null;
+    }
+
+    // Rules by grammar object. Grammars change only when components are evaluated (extend,
+    // insertBefore, the pattern tables), and load.js forgets them all then.
+    var compiled = new WeakMap();
+
+    function rulesOf(grammar) {
+        var rules = compiled.get(grammar);
+        if (rules === undefined) {
+            rules = [];
+            for (var token in grammar) {
+                if (!grammar.hasOwnProperty(token) || !grammar[token]) {
+                    continue;
+                }
+                var patterns = grammar[token];
+                patterns = Array.isArray(patterns) ? patterns : [patterns];
+                for (var j = 0; j < patterns.length; ++j) {
+                    rules.push(new Rule(token, patterns[j]));
+                }
             }
+            compiled.set(grammar, rules);
+        }
+        return rules;
+    }
 
-            var patterns = grammar[token];
-            patterns = Array.isArray(patterns) ? patterns : [patterns];
+    // A pass that re-matches after a greedy match swallowed tokens: the index of the rule that
+    // caused it (the pass stops there, as stock Prism's stops at its cause) and the reach of the
+    // text it changed.
+    function Rematch(rule, reach) {
+        this.rule = rule;
+        this.reach = reach;
+    }
 
-            for (var j = 0; j < patterns.length; ++j) {
-                if (rematch && rematch.token === token && rematch.index === j) {
+    // Where a greedy match lands: the node holding its start and that node's position, then the
+    // text of the nodes it covers, the match within that text and how many nodes those are.
+    // One record, filled by find(), land() and plain() and read right after.
+    var landing = { node: null, pos: 0, str: '', match: null, count: 0 };
+
+    // The node holding position `from`, walking on from `node` at `pos`.
+    function find(node, pos, from) {
+        var p = pos + node.length;
+        while (from >= p) {
+            node = node.next;
+            p += node.length;
+        }
+        landing.node = node;
+        landing.pos = p - node.length;
+    }
+
+    // What a greedy match from `from` to `to` swallows, from the landing node on; false when that
+    // node is a token (a match that starts inside another token is invalid).
+    function land(text, tokenList, from, to) {
+        var node = landing.node;
+        if (node.isToken) {
+            return false;
+        }
+        var count = 0;
+        var p = landing.pos;
+        for (var k = node; k !== tokenList.tail && (p < to || !k.isToken); k = k.next) {
+            count++;
+            p += k.length;
+        }
+        var match = [text.slice(from, to)];
+        match.index = from - landing.pos;
+        landing.str = text.slice(landing.pos, p);
+        landing.match = match;
+        landing.count = count;
+        return true;
+    }
+
+    // The match of a pattern that is not greedy in the text node `node`, in `landing`; false when
+    // there is none.
+    function plain(node, rule) {
+        var match = matchPattern(rule.pattern, 0, node.value, rule.lookbehind);
+        if (!match) {
+            return false;
+        }
+        landing.node = node;
+        landing.str = node.value;
+        landing.match = match;
+        landing.count = 1;
+        return true;
+    }
+
+    // Replaces the nodes the match in `landing` covers by the text before the match, the matched
+    // token and the text after it; returns the token's node. (Tokenizing the token's inside fills
+    // `landing` anew, so it is read first.)
+    function wrap(tokenList, rule) {
+        var node = landing.node;
+        var str = landing.str;
+        var match = landing.match;
+        var count = landing.count;
+        var from = match.index;
+        var matchStr = match[0];
+        var before = str.slice(0, from);
+        var after = str.slice(from + matchStr.length);
+
+        var removeFrom = node.prev;
+        if (before) {
+            removeFrom = addAfter(tokenList, removeFrom, before, before.length, false);
+        }
+        removeRange(tokenList, removeFrom, count);
+
+        var inside = rule.inside;
+        var wrapped = new Token(rule.token, inside ? Prism.tokenize(matchStr, inside) : matchStr, rule.alias, matchStr);
+        var tokenNode = addAfter(tokenList, removeFrom, wrapped, wrapped.length, true);
+        if (after) {
+            addAfter(tokenList, tokenNode, after, after.length, false);
+        }
+        return tokenNode;
+    }
+
+    // The first pass and the re-matching passes are two functions. JavaScriptCore's optimized
+    // code covers the paths that had run when it was compiled; with one function for both, the
+    // first grammar to re-match after it (or to run a pass without) left that code again and
+    // again until it was thrown away and compiled anew, for most grammars a process coloured.
+
+    // The first pass over the whole text: stock Prism's steps.
+    function firstPass(text, tokenList, rules, cache) {
+        for (var i = 0; i < rules.length; ++i) {
+            var rule = rules[i];
+
+            for (var node = tokenList.head.next, pos = 0; node !== tokenList.tail; pos += node.length, node = node.next) {
+                if (tokenList.length > text.length) {
                     return;
                 }
-
-                var patternObj = patterns[j];
-                var inside = patternObj.inside;
-                var lookbehind = !!patternObj.lookbehind;
-                var greedy = !!patternObj.greedy;
-                var alias = patternObj.alias;
-
-                if (greedy && !patternObj.pattern.global) {
-                    var flags = patternObj.pattern.toString().match(/[imsuy]*$/)[0];
-                    patternObj.pattern = RegExp(patternObj.pattern.source, flags + 'g');
+                if (node.isToken) {
+                    continue;
                 }
 
-                var pattern = patternObj.pattern || patternObj;
-
-                for (
-                    var currentNode = startNode.next, pos = startPos;
-                    currentNode !== tokenList.tail;
-                    pos += currentNode.value.length, currentNode = currentNode.next
-                ) {
-                    if (rematch && pos >= rematch.reach) {
+                if (rule.greedy) {
+                    var match = cache.first(rule.pattern, pos, text);
+                    if (!match) {
                         break;
                     }
-
-                    var str = currentNode.value;
-
-                    if (tokenList.length > text.length) {
-                        return;
+                    var to = match.index + match[0].length;
+                    var from = match.index + (rule.lookbehind && match[1] ? match[1].length : 0);
+                    if (from >= text.length) {
+                        break;
                     }
-
-                    if (str instanceof Token) {
+                    find(node, pos, from);
+                    node = landing.node;
+                    pos = landing.pos;
+                    if (!land(text, tokenList, from, to)) {
                         continue;
                     }
+                } else if (!plain(node, rule)) {
+                    continue;
+                }
 
-                    var removeCount = 1;
-                    var match;
+                var reach = pos + landing.str.length;
+                var count = landing.count;
+                pos += landing.match.index;
+                node = wrap(tokenList, rule);
+                if (count > 1) {
+                    rematchPass(text, tokenList, rules, node.prev, pos, cache, new Rematch(i, reach));
+                }
+            }
+        }
+    }
 
-                    if (greedy) {
-                        var from, to, raw = null, p;
-                        if (rematch) {
-                            raw = cache.exec(pattern, pos, text);
-                            if (!raw) {
-                                break;
-                            }
-                            from = raw.index + (lookbehind ? raw.lookbehind : 0);
-                            to = raw.index + raw.length;
-                        } else {
-                            // The first pass: stock Prism's steps.
-                            match = cache.first(pattern, pos, text);
-                            if (!match) {
-                                break;
-                            }
-                            to = match.index + match[0].length;
-                            from = match.index + (lookbehind && match[1] ? match[1].length : 0);
-                        }
-                        if (from >= text.length) {
-                            break;
-                        }
+    // A pass after a greedy match swallowed tokens, from `startNode` at `startPos` up to the
+    // reach of what changed, trying the rules before the one that caused it.
+    function rematchPass(text, tokenList, rules, startNode, startPos, cache, rematch) {
+        for (var i = 0; i < rules.length; ++i) {
+            if (rematch.rule === i) {
+                return;
+            }
+            var rule = rules[i];
 
-                        // find the node that contains the match
-                        var hint = raw && raw.node;
-                        if (hint && !hint.removed && hint.start <= from && from < hint.start + hint.value.length) {
-                            currentNode = hint;
-                            p = hint.start + hint.value.length;
-                        } else {
-                            p = pos + currentNode.value.length;
-                            while (from >= p) {
-                                currentNode = currentNode.next;
-                                p += currentNode.value.length;
-                            }
-                            if (raw) {
-                                currentNode.start = p - currentNode.value.length;
-                                raw.node = currentNode;
-                            }
-                        }
-                        p -= currentNode.value.length;
-                        pos = p;
+            for (var node = startNode.next, pos = startPos; node !== tokenList.tail; pos += node.length, node = node.next) {
+                if (pos >= rematch.reach) {
+                    break;
+                }
+                if (tokenList.length > text.length) {
+                    return;
+                }
+                if (node.isToken) {
+                    continue;
+                }
 
-                        // a match that starts inside another token is invalid
-                        if (currentNode.value instanceof Token) {
-                            continue;
-                        }
-
-                        for (
-                            var k = currentNode;
-                            k !== tokenList.tail && (p < to || typeof k.value === 'string');
-                            k = k.next
-                        ) {
-                            removeCount++;
-                            p += k.value.length;
-                        }
-                        removeCount--;
-
-                        str = text.slice(pos, p);
-                        match = [text.slice(from, to)];
-                        match.index = from - pos;
+                if (rule.greedy) {
+                    var raw = cache.exec(rule.pattern, pos, text);
+                    if (!raw) {
+                        break;
+                    }
+                    var from = raw.index + (rule.lookbehind ? raw.lookbehind : 0);
+                    var to = raw.index + raw.length;
+                    if (from >= text.length) {
+                        break;
+                    }
+                    // The node found for this answer before, while it is still in the list.
+                    var hint = raw.node;
+                    if (hint && !hint.removed && hint.start <= from && from < hint.start + hint.length) {
+                        landing.node = hint;
+                        landing.pos = hint.start;
                     } else {
-                        match = matchPattern(pattern, 0, str, lookbehind);
-                        if (!match) {
-                            continue;
-                        }
+                        find(node, pos, from);
+                        landing.node.start = landing.pos;
+                        raw.node = landing.node;
                     }
-
-                    // eslint-disable-next-line no-redeclare
-                    var from = match.index;
-                    var matchStr = match[0];
-                    var before = str.slice(0, from);
-                    var after = str.slice(from + matchStr.length);
-
-                    var reach = pos + str.length;
-                    if (rematch && reach > rematch.reach) {
-                        rematch.reach = reach;
+                    node = landing.node;
+                    pos = landing.pos;
+                    if (!land(text, tokenList, from, to)) {
+                        continue;
                     }
+                } else if (!plain(node, rule)) {
+                    continue;
+                }
 
-                    var removeFrom = currentNode.prev;
-
-                    if (before) {
-                        removeFrom = addAfter(tokenList, removeFrom, before);
-                        pos += before.length;
-                    }
-
-                    removeRange(tokenList, removeFrom, removeCount);
-
-                    var wrapped = new Token(token, inside ? Prism.tokenize(matchStr, inside) : matchStr, alias, matchStr);
-                    currentNode = addAfter(tokenList, removeFrom, wrapped);
-
-                    if (after) {
-                        addAfter(tokenList, currentNode, after);
-                    }
-
-                    if (removeCount > 1) {
-                        // The pattern that caused the pass, by name and place (stock Prism joins
-                        // them into a string, and then builds one per pattern it passes).
-                        var nestedRematch = {
-                            token: token,
-                            index: j,
-                            reach: reach
-                        };
-                        matchGrammar(text, tokenList, grammar, currentNode.prev, pos, cache, nestedRematch);
-
-                        if (rematch && nestedRematch.reach > rematch.reach) {
-                            rematch.reach = nestedRematch.reach;
-                        }
+                var reach = pos + landing.str.length;
+                if (reach > rematch.reach) {
+                    rematch.reach = reach;
+                }
+                var count = landing.count;
+                pos += landing.match.index;
+                node = wrap(tokenList, rule);
+                if (count > 1) {
+                    var nested = new Rematch(i, reach);
+                    rematchPass(text, tokenList, rules, node.prev, pos, cache, nested);
+                    if (nested.reach > rematch.reach) {
+                        rematch.reach = nested.reach;
                     }
                 }
             }
@@ -345,15 +446,23 @@ var installPrismTokenizer = (function () {
         }
 
         var tokenList = new LinkedList();
-        addAfter(tokenList, tokenList.head, text);
-        matchGrammar(text, tokenList, grammar, tokenList.head, 0, new ExecCache());
+        addAfter(tokenList, tokenList.head, text, text.length, false);
+        firstPass(text, tokenList, rulesOf(grammar), new ExecCache());
         return toArray(tokenList);
     }
 
-    return function install(prism) {
+    function install(prism) {
         Token.stringify = prism.Token.stringify;
         prism.Token = Token;
         prism.tokenize = tokenize;
         Prism = prism;
+        compiled = new WeakMap();
+    }
+
+    // After components are evaluated: their grammars may have changed.
+    install.grammarsChanged = function () {
+        compiled = new WeakMap();
     };
+
+    return install;
 })();

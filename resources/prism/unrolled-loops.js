@@ -22,13 +22,7 @@ var PrismLoopUnrolling = (function () {
     function serializeSequence(terms) { return PrismRegexSyntax.serializeSequence(terms); }
     function serializeAlternatives(alts) { return PrismRegexSyntax.serializeAlternatives(alts); }
 
-    function holdsCapture(alts) {
-        return alts.some(function (terms) {
-            return terms.some(function (t) {
-                return t.atom.type === 'capture' || (t.atom.body && holdsCapture(t.atom.body));
-            });
-        });
-    }
+    function holdsCapture(alts) { return PrismRegexSyntax.holdsCapture(alts); }
 
     function isSingle(terms) {
         return terms.length === 1 && terms[0].atom.type === 'char' && terms[0].quantifier === '';

@@ -143,7 +143,11 @@ void TestFoldedPreview::refusals() {
     EditorWindow* window = openText(text, QStringLiteral("file.txt"));
     placeCaret(window, line);
     window->fold(all);
-    QCOMPARE(window->status()->text(), message);
+    // A long text still loading answers at once, beside the progress.
+    if (window->loading())
+        QVERIFY2(window->status()->text().endsWith(QStringLiteral(" — ") + message), qPrintable(window->status()->text()));
+    else
+        QCOMPARE(window->status()->text(), message);
     verifyEditing(window);
     QCOMPARE(window->page()->focusWidget(), window->codeView());
 

@@ -9,6 +9,7 @@
 #include "tests/gui/AppFixture.h"
 #include "main/ElidedLabel.h"
 #include "main/FindBar.h"
+#include "main/ReloadBar.h"
 #include "tests/support/MemoryPreferences.h"
 
 #include <QClipboard>
@@ -181,20 +182,120 @@ private slots:
         QVERIFY(!window.dirty());
     }
 
-    // Commands that work with offsets into the text see all of it.
-    void askingForTheTextFinishesLoading() {
+    // No command finishes the load with the window frozen: each returns while the load goes on
+    // from the event loop, and once it is in, the outcome is the one the command has on a file
+    // loaded whole. A second window, loaded first, takes the same commands for reference.
+    void commandsDuringLoad_data() {
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("find a match not yet in") << QStringList{"find value_20000 "} << false;
+        // The second search starts from the first one's match, which waits for the text too.
+        QTest::newRow("find twice") << QStringList{"find value_2000", "find value_2000"} << false;
+        QTest::newRow("go to line, then select it") << QStringList{"goToLine 20000", "selectLine"} << false;
+        QTest::newRow("fold all") << QStringList{"foldAll"} << false;
+        QTest::newRow("language") << QStringList{"plainLanguage"} << false;
+        QTest::newRow("replace all") << QStringList{"replaceAll compute"} << false;
+        // Save comes after the replacement it follows, and writes it.
+        QTest::newRow("replace all, then save") << QStringList{"replaceAll compute", "save"} << true;
+        QTest::newRow("save") << QStringList{"save"} << true;
+        QTest::newRow("find after replacing") << QStringList{"replaceAll compute", "find measure(20000"} << false;
+        QTest::newRow("reload from disk") << QStringList{"reload"} << false;
+    }
+
+    void commandsDuringLoad() {
+        QFETCH(QStringList, commands);
+        QFETCH(bool, saves);
+        DocumentFixture fixture;
+        const QString text = longText();
+        DocumentFixture::write(fixture.path("loaded.c"), text.toUtf8());
+        DocumentFixture::write(fixture.path("loading.c"), text.toUtf8());
+        EditorWindow& loaded = *fixture.open(fixture.path("loaded.c"));
+        loaded.page()->show();
+        QVERIFY(waitLoaded(loaded));
+        EditorWindow& loading = *fixture.open(fixture.path("loading.c"));
+        loading.page()->show();
+        QVERIFY(loading.loading());
+
+        const auto run = [&fixture](EditorWindow& window, const QString& command) {
+            const QString name = command.section(u' ', 0, 0);
+            const QString argument = command.section(u' ', 1);
+            if (name == QLatin1String("find")) {
+                window.showSearch();
+                window.findBar()->query()->setText(argument);
+                window.findNext();
+            } else if (name == QLatin1String("goToLine")) {
+                fixture.dialogs->answerTextInput(argument);
+                window.goToLine();
+            } else if (name == QLatin1String("selectLine")) {
+                window.selectLine();
+            } else if (name == QLatin1String("foldAll")) {
+                window.fold(true);
+            } else if (name == QLatin1String("plainLanguage")) {
+                window.setLanguage(Language::plain());
+            } else if (name == QLatin1String("replaceAll")) {
+                window.showSearch();
+                window.findBar()->query()->setText(argument);
+                window.findBar()->replacement()->setText(QStringLiteral("measure"));
+                window.replaceAll();
+            } else if (name == QLatin1String("save")) {
+                window.save(false);
+            } else if (name == QLatin1String("reload")) {
+                DocumentFixture::write(*window.path(), (window.text() + QStringLiteral("int added;\n")).toUtf8());
+                emit window.reloadBar()->reloadClicked();
+            }
+        };
+        for (const QString& command : commands) {
+            run(loaded, command);
+            run(loading, command);
+            QVERIFY2(loading.loading(), qPrintable(command));
+        }
+        QVERIFY(loading.codeView()->isReadOnly());
+        QVERIFY(waitLoaded(loading));
+        QTRY_VERIFY_WITH_TIMEOUT(!loading.recolorPending() && !loaded.recolorPending(), 60'000);
+
+        QVERIFY(loading.text() == loaded.text());
+        if (commands.contains(QStringLiteral("reload")))
+            QVERIFY(loading.text().endsWith(QStringLiteral("int added;\n")));
+        QVERIFY(loading.codeView()->text() == loading.text());
+        const QTextCursor mine = loading.codeView()->textCursor();
+        const QTextCursor theirs = loaded.codeView()->textCursor();
+        QCOMPARE(mine.selectionStart(), theirs.selectionStart());
+        QCOMPARE(mine.selectionEnd(), theirs.selectionEnd());
+        QCOMPARE(loading.isFolded(), loaded.isFolded());
+        QCOMPARE(loading.foldedPreview()->regions().size(), loaded.foldedPreview()->regions().size());
+        QCOMPARE(loading.language().id, loaded.language().id);
+        QCOMPARE(loading.document().spans().has_value(), loaded.document().spans().has_value());
+        QCOMPARE(loading.dirty(), loaded.dirty());
+        QCOMPARE(loading.status()->text(), loaded.status()->text());
+        // The load itself is no undo step; what the commands did is, and the view takes edits.
+        QCOMPARE(loading.codeView()->document()->availableUndoSteps(),
+                 loaded.codeView()->document()->availableUndoSteps());
+        QVERIFY(!loading.codeView()->isReadOnly());
+        if (saves)
+            QVERIFY(DocumentFixture::read(fixture.path("loading.c")) == loading.text().toUtf8());
+    }
+
+    // What a command answers during the load stays beside the progress, not under it.
+    void answersDuringLoadShow() {
         LongFile file;
-        const QString& text = file.text;
         EditorWindow& window = *file.window;
-        QVERIFY(window.loading());
         window.showSearch();
-        window.findBar()->query()->setText(QStringLiteral("value_20000 "));
+        window.findBar()->query()->setText(QStringLiteral("no such text"));
         window.findNext();
-        QVERIFY(!window.loading());
-        QVERIFY(!window.codeView()->isReadOnly());
-        QCOMPARE(window.codeView()->textCursor().selectedText(), QStringLiteral("value_20000 "));
-        QCOMPARE(window.codeView()->textCursor().selectionStart(), text.indexOf(QStringLiteral("value_20000 ")));
-        QCOMPARE(window.codeView()->document()->availableUndoSteps(), 0);
+        QVERIFY(window.loading());
+        QVERIFY(window.status()->text().startsWith(QStringLiteral("Loading… ")));
+        QVERIFY(window.status()->text().endsWith(QStringLiteral(" — No match found")));
+        // The next progress step keeps it; a match found takes it back.
+        const QString before = window.status()->text();
+        QTRY_VERIFY(window.status()->text() != before || !window.loading());
+        if (window.loading())
+            QVERIFY(window.status()->text().endsWith(QStringLiteral(" — No match found")));
+        window.findBar()->query()->setText(QStringLiteral("value_1 "));
+        window.findNext();
+        if (window.loading())
+            QVERIFY(!window.status()->text().contains(QStringLiteral("No match")));
+        QVERIFY(waitLoaded(window));
+        QCOMPARE(window.codeView()->textCursor().selectedText(), QStringLiteral("value_1 "));
     }
 
     // Select All during the load selects the file, not the part that is in: the selection grows
@@ -272,6 +373,12 @@ private slots:
         QPointer<EditorWindow> window = document;
         QPointer<QWidget> page = document->page();
         QVERIFY(load);
+        // A replacement waiting for the load goes with the window, unasked: nothing was changed.
+        document->showSearch();
+        document->findBar()->query()->setText(QStringLiteral("value"));
+        document->findBar()->replacement()->setText(QStringLiteral("v"));
+        document->replaceAll();
+        QVERIFY(!document->dirty());
         QVERIFY(WindowFrame::of(page)->close());
         QTRY_VERIFY(!window);
         QVERIFY(!load);

@@ -122,6 +122,16 @@ let changed = 0;
 for (const regex of patterns.values())
     if (check(regex.source, regex.flags, textsFor(regex.source, 12, 60), 'grammar')) changed++;
 
+// Markdown's tables on texts made of rows, separator lines and the cells' own hard cases: empty
+// cells, escapes before a line end, code spans that hold a pipe or never close, the text's end.
+const tablePieces = ['|', '||', ' a ', 'b', '`c|d`', '``e`f``', '`', '``', '\\', '\\|', '\n', '\r\n', '\r',
+                     '---', ':---:', ' | ', '|---|---|\n', '| x | y |\n', '\u2028'];
+for (const regex of patterns.values()) {
+    if (regex.source.includes('-{3,}') && regex.source.includes('``'))
+        check(regex.source, regex.flags, textsFrom(tablePieces, 200, 60).concat(
+            textsFrom(tablePieces, 200, 8).map((text) => '| x | y |\n|---|---|\n' + text)), 'tables');
+}
+
 // 2. Random loops (?:C|X|Y)* and (?:…)+ followed by a continuation.
 const singles = ['a', '[^"\u201c\u201d]', '[^\u00e9]', '\u00e9', '[^\\s]', '[^"\\\\]', '[ab]', '\\d', '[^\\r\\n]', '.', '[a-c]', 'b', '[^a]'];
 const items = ['(?:"")?[^"]', '(?:ab)?c', 'a?[^a]', '(?:a|b)?c', '(?:a)?a', '["\u201c\u201d]{2}', '\u201c', '[\u2018\u2019a]b', '\u00c9b', 'a??[^b]', '[ab]?[^b]', '(?:a|bc)?[^b]', '"?b', '(?!"a)[\\s\\S]', '(?!b")[^a]', '(?!ab).', '"', '""', '\\\\[\\s\\S]', 'b(?!a)', 'ab', '\\r\\n|\\n', '(?:x|y)z', '\\d+', '(b)', 'a?c', 'c'];
@@ -191,6 +201,26 @@ for (let i = 0; i < 1500; i++) {
     for (let k = 6 + Math.floor(random() * 6); k > 0; k--) words.push(pick(stems) + pick(['', '', 'c', 'b']));
     const source = pick(['\\b', '', '^']) + '(?:' + words.map((w) => w.replace(/[.\-]/g, '\\$&')).join('|') + ')' + pick(['\\b', '', 'c', '(?!b)', '$']);
     check(source, pick(['', 'i', 'm']), textsFor('abcABx1-.d ', 6, 20), 'words');
+}
+
+// A long list is one trie too: the bound on the words a group inside a word stands for is no
+// bound on the list (AutoHotkey's, COBOL's and Arduino's lists have hundreds of words).
+const manyWords = Array.from({ length: 300 }, (_, i) => 'w' + i.toString(36));
+if (!check('\\b(?:' + manyWords.join('|') + ')\\b', '', textsFrom(manyWords.concat([' ', 'x']), 20, 30), 'long list')) {
+    failures++;
+    console.log('a list of 300 words was left as it is');
+}
+
+// Word lists whose words end in checks (the same word with different checks, in any order among
+// longer words) or hold groups of words, as Prism's keyword lists do.
+const checks = ['', '', '(?=c)', '(?!b)', '\\b', '(?=\\s*\\()', '(?=(c))', '$'];
+const wordGroups = ['', '', '(?:a|b)', '(?:ab|a)', '(?:x|ab|)', '[ab]', '[b-d]', '[a1.]', '[A-Z]', '[]'];
+for (let i = 0; i < 1500; i++) {
+    const words = [];
+    for (let k = 4 + Math.floor(random() * 6); k > 0; k--)
+        words.push(pick(stems).replace(/[.\-]/g, '\\$&') + pick(wordGroups) + pick(['', '', 'c', 'b']) + pick(checks));
+    const source = pick(['\\b', '', '(^|[^.])']) + '(?:' + words.join('|') + ')' + pick(['\\b', '', 'c', '(?!b)', '$']);
+    check(source, pick(['', 'i', 'm']), textsFor('abcABx1-.d (', 6, 20), 'checked words');
 }
 
 // Counted groups, greedy and lazy, with bodies that can match the empty string and ones that
