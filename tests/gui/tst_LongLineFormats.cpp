@@ -1,6 +1,7 @@
 #include "main/LongLineFormats.h"
 #include "main/SyntaxColoring.h"
 #include "syntax/SyntaxSpan.h"
+#include "tests/support/DistinctPalette.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -24,15 +25,7 @@ private slots:
     void longLinesSkipOnlyOptionalShaping();
 
 private:
-    static const SyntaxColoring::Palette& palette() {
-        static const SyntaxColoring::Palette colors = [] {
-            SyntaxColoring::Palette result;
-            for (size_t i = 0; i < result.size(); ++i)
-                result[i] = QColor::fromHsv(int(i) * 36, 200, 200);
-            return result;
-        }();
-        return colors;
-    }
+    static const SyntaxColoring::Palette& palette() { return distinctPalette(); }
     // The colour each span list gives `offset`, invalid for none: the last span over it wins.
     static QColor spanColour(const QList<SyntaxSpan>& spans, qsizetype offset) {
         QColor colour;

@@ -3,6 +3,7 @@
 #include "main/LongLinePainter.h"
 #include "main/SyntaxColoring.h"
 #include "platform/Preferences.h"
+#include "tests/support/DistinctPalette.h"
 #include "tests/support/MemoryPreferences.h"
 
 #include <QPainter>
@@ -22,15 +23,7 @@ private slots:
     void sameAsTheWholeLine();
 
 private:
-    static const SyntaxColoring::Palette& palette() {
-        static const SyntaxColoring::Palette colors = [] {
-            SyntaxColoring::Palette result;
-            for (size_t i = 0; i < result.size(); ++i)
-                result[i] = QColor::fromHsv(int(i) * 36, 200, 200);
-            return result;
-        }();
-        return colors;
-    }
+    static const SyntaxColoring::Palette& palette() { return distinctPalette(); }
     // The viewport as painted, with the keyboard focus (so the caret shows) in `view`.
     static QImage shot(QPlainTextEdit* view) {
         view->activateWindow();

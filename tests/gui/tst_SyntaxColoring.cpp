@@ -1,5 +1,6 @@
 #include "main/SyntaxColoring.h"
 #include "syntax/Language.h"
+#include "tests/support/DistinctPalette.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -29,15 +30,7 @@ private slots:
     void resultAfterLanguageChangeIsDropped();
 
 private:
-    static const SyntaxColoring::Palette& palette() {
-        static const SyntaxColoring::Palette colors = [] {
-            SyntaxColoring::Palette result;
-            for (size_t i = 0; i < result.size(); ++i)
-                result[i] = QColor::fromHsv(int(i) * 36, 200, 200);
-            return result;
-        }();
-        return colors;
-    }
+    static const SyntaxColoring::Palette& palette() { return distinctPalette(); }
     // "start+length:kind" for each format of a block, in order.
     static QString dump(const QTextBlock& block) {
         QStringList parts;
