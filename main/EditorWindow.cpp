@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
+#include <utility>
 
 namespace {
 // Bracket marks: the system orange and red of the platform the editor first ran on.
@@ -102,9 +103,11 @@ EditorWindow::EditorWindow(Document document, Preferences* preferences, Dialogs*
         codeView_->setLoading(true);
         connect(loader_, &ProgressiveLoad::progressed, this, [this] { updateStatus(); });
         connect(loader_, &ProgressiveLoad::finished, this, [this] {
-            loadingNote_.clear();
+            // An answer given during the load stays said once it is in, as it would on a text
+            // loaded whole, until the caret or another command speaks.
+            const QString note = std::exchange(loadingNote_, QString());
             recolor();
-            updateStatus();
+            updateStatus(note.isEmpty() ? std::nullopt : std::optional<QString>(note));
             // The commands that waited for the whole text, in the order given.
             codeView_->setLoading(false);
         });

@@ -16,7 +16,8 @@
 // `assert(?=\s*\{)`, `async(?=…)`): they only decide whether the word matches, so they go
 // with the word to its end in the trie, where the same word with other checks keeps its place
 // in the list's order. A group of plain words inside a word, `(?:get|set)(?=…)`, stands for
-// each of them in turn, and so does a class of a few characters, `Gr[ae]y`. Checks that capture stay out: the trie's order would renumber them.
+// each of them in turn, and so does a class of a few characters, `Gr[ae]y`. Checks that
+// capture stay out: the trie's order would renumber them.
 var PrismKeywordTries = (function () {
     // Shorter lists gain too little to be worth rebuilding.
     var minimumWords = 6;
@@ -33,7 +34,6 @@ var PrismKeywordTries = (function () {
             return set[1][0];
         return null;
     }
-
 
     // A word whose groups and classes stand for more words than this is left as it is.
     var mostWords = 200;

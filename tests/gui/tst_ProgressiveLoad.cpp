@@ -275,6 +275,19 @@ private slots:
             QVERIFY(DocumentFixture::read(fixture.path("loading.c")) == loading.text().toUtf8());
     }
 
+    // An answer given during the load is still said once the load is in, as on a file loaded
+    // whole: the end of the load does not wipe it.
+    void answerDuringLoadOutlastsIt() {
+        LongFile file;
+        EditorWindow& window = *file.window;
+        window.showSearch();
+        window.findBar()->query()->setText(QStringLiteral("no such text"));
+        window.findNext();
+        QVERIFY(window.loading());
+        QVERIFY(waitLoaded(window));
+        QCOMPARE(window.status()->text(), QStringLiteral("No match found"));
+    }
+
     // What a command answers during the load stays beside the progress, not under it.
     void answersDuringLoadShow() {
         LongFile file;
