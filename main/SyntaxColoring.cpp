@@ -22,6 +22,8 @@ struct BlockColours : QTextBlockUserData {
     // no paint has chosen it.
     std::optional<TextRange> window;
     bool applied = false;
+    // The colouring the formats were taken from (SyntaxColoring's epoch_).
+    quint64 epoch = 0;
 };
 
 BlockColours* coloursOf(const QTextBlock& block) { return dynamic_cast<BlockColours*>(block.userData()); }
@@ -66,8 +68,27 @@ std::vector<QList<QTextLayout::FormatRange>> formatsByBlock(const QList<SyntaxSp
     return byBlock;
 }
 
+// The formats of the one block over from..end, from spans in order of their starts; reach[i] is
+// the furthest end of spans[0..i], so the search starts at the first span that gets past `from`
+// and stops at the first that starts at `end` or later, later spans still after earlier ones.
+QList<QTextLayout::FormatRange> formatsOver(const QList<SyntaxSpan>& spans, const std::vector<qsizetype>& reach,
+                                            qsizetype from, qsizetype end,
+                                            const std::array<QTextCharFormat, 9>& formats) {
+    QList<QTextLayout::FormatRange> over;
+    for (auto i = qsizetype(std::upper_bound(reach.begin(), reach.end(), from) - reach.begin()); i < spans.size(); ++i) {
+        const SyntaxSpan& span = spans[i];
+        if (span.range.location >= end)
+            break;
+        const qsizetype start = std::max(span.range.location, from);
+        const qsizetype stop = std::min(span.range.end(), end);
+        if (stop > start)
+            over.append({int(start - from), int(stop - start), formats[size_t(span.token)]});
+    }
+    return over;
+}
+
 // Gives each block from `first` on its formats, to be set when it is next painted.
-void store(QTextBlock block, std::vector<QList<QTextLayout::FormatRange>>& byBlock, bool always) {
+void store(QTextBlock block, std::vector<QList<QTextLayout::FormatRange>>& byBlock, bool always, quint64 epoch) {
     for (size_t number = 0; number < byBlock.size() && block.isValid(); block = block.next(), ++number) {
         BlockColours* colours = coloursOf(block);
         if (byBlock[number].isEmpty() && !colours && !always)
@@ -78,7 +99,21 @@ void store(QTextBlock block, std::vector<QList<QTextLayout::FormatRange>>& byBlo
         }
         colours->formats = std::move(byBlock[number]);
         colours->applied = false;
+        colours->epoch = epoch;
     }
+}
+bool startsInOrder(const QList<SyntaxSpan>& spans) {
+    return std::is_sorted(spans.cbegin(), spans.cend(),
+                          [](const SyntaxSpan& a, const SyntaxSpan& b) { return a.range.location < b.range.location; });
+}
+
+std::vector<qsizetype> reachOf(const QList<SyntaxSpan>& spans) {
+    std::vector<qsizetype> reach;
+    reach.reserve(size_t(spans.size()));
+    qsizetype furthest = 0;
+    for (const SyntaxSpan& span : spans)
+        reach.push_back(furthest = std::max(furthest, span.range.end()));
+    return reach;
 }
 } // namespace
 
@@ -185,6 +220,8 @@ void SyntaxColoring::noteEdit(int from, int removed, int added) {
         return;
     }
     spans_ = SyntaxSpan::shifted(spans_, {from, removed, added});
+    if (lazy_)
+        reach_ = reachOf(spans_);
     reformat(from, qsizetype(from) + added);
 }
 
@@ -202,7 +239,7 @@ void SyntaxColoring::reformat(qsizetype from, qsizetype to) {
     std::vector<QList<QTextLayout::FormatRange>> byBlock =
         formatsByBlock(spans_, starts, last.position() + last.length() - 1, formats_);
     // Every block here gets formats, empty ones too: a block split off may carry old ones.
-    store(first, byBlock, true);
+    store(first, byBlock, true, epoch_);
     // Qt lays out the blocks the edit starts and ends in right after this: given their formats
     // now, they are laid out once instead of again at the next paint (a long line twice per key).
     // The blocks between wait for their paint.
@@ -228,6 +265,10 @@ void SyntaxColoring::apply(const QList<SyntaxSpan>& spans, const Palette& palett
     palette_ = palette;
     for (size_t kind = 0; kind < formats_.size(); ++kind)
         formats_[kind].setForeground(palette[kind]);
+    // Every block's formats are now out of date; the blocks take new ones as they are painted.
+    ++epoch_;
+    lazy_ = startsInOrder(spans_);
+    reach_ = lazy_ ? reachOf(spans_) : std::vector<qsizetype>();
     if (!view_ || (spans.isEmpty() && !coloured_))
         return;
     QTextDocument* document = view_->document();
@@ -244,15 +285,36 @@ void SyntaxColoring::apply(const QList<SyntaxSpan>& spans, const Palette& palett
         return;
     }
 
-    std::vector<qsizetype> starts;
-    starts.reserve(size_t(document->blockCount()));
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        starts.push_back(block.position());
-    std::vector<QList<QTextLayout::FormatRange>> byBlock =
-        formatsByBlock(spans, starts, document->characterCount(), formats_);
-    store(document->begin(), byBlock, false);
+    if (!lazy_) {
+        // Spans out of order (a script's own) are grouped by block in one pass here, which costs
+        // a walk over every block: in order, each block finds its own when it is painted.
+        std::vector<qsizetype> starts;
+        starts.reserve(size_t(document->blockCount()));
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            starts.push_back(block.position());
+        std::vector<QList<QTextLayout::FormatRange>> byBlock =
+            formatsByBlock(spans, starts, document->characterCount(), formats_);
+        store(document->begin(), byBlock, false, epoch_);
+    }
     coloured_ = true;
     view_->viewport()->update();
+}
+
+void SyntaxColoring::refresh(QTextBlock block) {
+    BlockColours* colours = coloursOf(block);
+    if (!lazy_ || (colours && colours->epoch == epoch_))
+        return;
+    QList<QTextLayout::FormatRange> formats =
+        formatsOver(spans_, reach_, block.position(), block.position() + block.length() - 1, formats_);
+    if (!colours) {
+        if (formats.isEmpty())
+            return;
+        colours = new BlockColours;
+        block.setUserData(colours);
+    }
+    colours->formats = std::move(formats);
+    colours->applied = false;
+    colours->epoch = epoch_;
 }
 
 void SyntaxColoring::applyAll() {
@@ -266,6 +328,7 @@ void SyntaxColoring::applyBetween(int firstBlock, int lastBlock) {
     QTextBlock block = first;
     QTextBlock last = block;
     for (; block.isValid() && block.blockNumber() <= lastBlock; block = block.next()) {
+        refresh(block);
         applyTo(block);
         last = block;
     }
@@ -280,6 +343,7 @@ void SyntaxColoring::showLongLines() {
     for (; block.isValid() && block.blockNumber() <= last; block = block.next()) {
         if (block.length() < LongLineFormats::longFrom || !block.isVisible())
             continue;
+        refresh(block);
         BlockColours* colours = coloursOf(block);
         if (!colours) {
             applyTo(block, true);
@@ -311,8 +375,10 @@ bool SyntaxColoring::eventFilter(QObject* watched, QEvent* event) {
         const int last = view_->cursorForPosition(exposed.bottomLeft()).blockNumber();
         bool pending = false;
         QTextBlock block = view_->document()->findBlockByNumber(first);
-        for (; block.isValid() && block.blockNumber() <= last + 1 && !pending; block = block.next())
+        for (; block.isValid() && block.blockNumber() <= last + 1 && !pending; block = block.next()) {
+            refresh(block);
             pending = coloursOf(block) && !coloursOf(block)->applied;
+        }
         if (pending)
             applyBetween(first, last + 1);
     }

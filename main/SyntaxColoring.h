@@ -8,18 +8,20 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <array>
 #include <optional>
+#include <vector>
 
 class QPlainTextEdit;
 class SpanWorker;
 
 // Syntax colours as display-only formats of the blocks' layouts (QTextLayout::setFormats): they
 // never enter the text, the saved file or the undo history. The layouts of long blocks get what
-// LongLineFormats makes of them, coloured or not. Spans are grouped by block in one
-// pass and a block's formats are set when it is first painted, so colouring a long document costs
-// the spans plus the visible blocks; applyAll() gives every block the same formats at once.
+// LongLineFormats makes of them, coloured or not. A block finds its spans and takes their formats
+// when it is first painted, so colouring a long document costs the spans plus the visible blocks,
+// with no walk over every block on the UI thread; applyAll() gives every block its formats at once.
 //
 // recolor() computes the spans on a worker thread. Every edit and every change of language
 // starts a new generation; a result is shown only while its generation is the document's.
@@ -63,6 +65,8 @@ protected:
 
 private:
     void applyBetween(int firstBlock, int lastBlock);
+    // Gives `block` the formats of the spans on display when its own are from an older colouring.
+    void refresh(QTextBlock block);
     // Gives the long blocks on screen their formats before they are painted: plain shaping,
     // and the colours of the stretch on screen for those with many (LongLineFormats).
     void showLongLines();
@@ -79,6 +83,12 @@ private:
     bool coloured_ = false;
     // The spans on display, in document offsets; they move with each edit.
     QList<SyntaxSpan> spans_;
+    // When spans_ are in order of their starts (every engine's are), the furthest end of each
+    // span and those before it, which lets a block find its spans by a binary search.
+    bool lazy_ = false;
+    std::vector<qsizetype> reach_;
+    // Counts the colourings applied; a block's formats are current when they carry its value.
+    quint64 epoch_ = 0;
     Palette palette_;
     std::array<QTextCharFormat, 9> formats_;
 

@@ -23,6 +23,7 @@ private slots:
     void displayOnly();
     void visibleBlocksFirstSameResult();
     void emptySpansRemoveColours();
+    void blocksFindTheirSpansAfterEdits();
     void coloursMoveWithEdits_data();
     void coloursMoveWithEdits();
     void onlyTheLastOfManyEditsShows();
@@ -139,6 +140,43 @@ void SyntaxColoringTest::emptySpansRemoveColours() {
     coloring->applyAll();
     QVERIFY(dump(view->document()->firstBlock()).isEmpty());
     QVERIFY(dump(view->document()->lastBlock()).isEmpty());
+}
+
+// Blocks take their formats only when shown: one that waited through edits above it gets the
+// spans as they moved, nested ones included, and a span it starts inside of.
+void SyntaxColoringTest::blocksFindTheirSpansAfterEdits() {
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("word %1 more").arg(i);
+    view->setPlainText(lines.join('\n'));
+    QList<SyntaxSpan> spans;
+    for (int i = 0, start = 0; i < lines.size(); start += int(lines[i].size()) + 1, ++i) {
+        if (i % 100 == 0) // a whole line with a token nested in it, listed after it
+            spans.append({{start, lines[i].size()}, Token::string});
+        if (i % 100 == 50) // from the end of the line before into this one
+            spans.append({{start - 2, 4}, Token::comment});
+        spans.append({{start + 5, 2}, Tokens::all[size_t(i % 9)]});
+    }
+    coloring->apply(spans, palette());
+    QTextCursor cursor(view->document());
+    cursor.insertText(QStringLiteral("new line\n"));
+    cursor.setPosition(view->document()->findBlockByNumber(3).position());
+    cursor.insertText(QStringLiteral("\n"));
+    coloring->applyAll();
+    const QTextDocument* document = view->document();
+    QCOMPARE(dump(document->findBlockByNumber(0)), QString());
+    QCOMPARE(dump(document->findBlockByNumber(3)), QString()); // the line typed in
+    for (int i = 0; i < lines.size(); ++i) {
+        QString expected;
+        if (i % 100 == 0)
+            expected = QStringLiteral("0+%1:1 ").arg(lines[i].size());
+        if (i % 100 == 50)
+            expected = QStringLiteral("0+2:0 ");
+        expected += QStringLiteral("5+2:%1").arg(i % 9);
+        if (i % 100 == 49) // the comment's last character here; its line break is no block's
+            expected += QStringLiteral(" %1+1:0").arg(lines[i].size() - 1);
+        QCOMPARE(dump(document->findBlockByNumber(i + (i < 2 ? 1 : 2))), expected);
+    }
 }
 
 void SyntaxColoringTest::coloursMoveWithEdits_data() {
