@@ -102,6 +102,7 @@ void store(QTextBlock block, std::vector<QList<QTextLayout::FormatRange>>& byBlo
         colours->epoch = epoch;
     }
 }
+
 bool startsInOrder(const QList<SyntaxSpan>& spans) {
     return std::is_sorted(spans.cbegin(), spans.cend(),
                           [](const SyntaxSpan& a, const SyntaxSpan& b) { return a.range.location < b.range.location; });
@@ -215,8 +216,10 @@ void SyntaxColoring::noteEdit(int from, int removed, int added) {
         // Without colours, only a long block the edit starts or ends in needs its formats now,
         // for its plain shaping to cover what was typed: Qt lays these two out right after this.
         for (const QTextBlock& block : {first, document->findBlock(from + added)})
-            if (block.length() >= LongLineFormats::longFrom)
+            if (block.length() >= LongLineFormats::longFrom) {
+                refresh(block);
                 applyTo(block, true);
+            }
         return;
     }
     spans_ = SyntaxSpan::shifted(spans_, {from, removed, added});
@@ -271,21 +274,9 @@ void SyntaxColoring::apply(const QList<SyntaxSpan>& spans, const Palette& palett
     reach_ = lazy_ ? reachOf(spans_) : std::vector<qsizetype>();
     if (!view_ || (spans.isEmpty() && !coloured_))
         return;
-    QTextDocument* document = view_->document();
-    if (spans.isEmpty()) {
-        // No colours: only the blocks that have some change, and no block needs its position
-        // (a walk over every block's offset costs half a second on 20 MB of C).
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            if (BlockColours* colours = coloursOf(block); colours && !colours->formats.isEmpty()) {
-                colours->formats.clear();
-                colours->applied = false;
-            }
-        }
-        view_->viewport()->update();
-        return;
-    }
-
+    // No spans at all are in order too: blocks with colours lose them as they are shown.
     if (!lazy_) {
+        QTextDocument* document = view_->document();
         // Spans out of order (a script's own) are grouped by block in one pass here, which costs
         // a walk over every block: in order, each block finds its own when it is painted.
         std::vector<qsizetype> starts;
