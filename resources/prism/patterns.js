@@ -164,10 +164,16 @@ var PrismPatternFixes = (function () {
     function restructured(source, flags, wholeMatch) {
         var syntax = PrismRegexSyntax;
         try {
-            var reparse = function (text) { return syntax.parse(text, flags); };
+            // Pieces are parsed with the group count of the whole, so their backreferences hold.
+            var groups = 0;
+            var reparse = function (text) { return syntax.parse(text, flags, groups); };
             var alts = reparse(source);
+            groups = syntax.countCaptures(alts);
             var split = PrismQuoteBranches.split(alts, flags, wholeMatch);
-            if (split !== null) alts = reparse(split);
+            if (split !== null) {
+                alts = reparse(split);
+                groups = syntax.countCaptures(alts);
+            }
             var changed = PrismCountedGroups.expand(alts, reparse) || split !== null;
             changed = PrismLoopUnrolling.unroll(alts, reparse, flags.indexOf('i') >= 0) || changed;
             changed = PrismKeywordTries.factor(alts, flags, reparse) || changed;

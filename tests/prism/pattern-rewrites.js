@@ -233,6 +233,20 @@ for (let i = 0; i < 1000; i++) {
     check(source, pick(['', 'i', 'm']), textsFor('ab\n\r1.2c', 8, 20), 'counts');
 }
 
+// Loops and counts whose items refer back to a group before them (Rust's raw strings,
+// reStructuredText's tables): the group holds its value by then, so they unroll and expand as
+// they would around a literal.
+const referring = ['(?:[^"]|"(?!\\1))*', '(?:[^"]|"(?!\\1))+?', '(?:\\n\\1.+)+', '(?:\\1[ab]|c)*', '(?:\\n|\\r){2}\\1'];
+let referred = 0;
+for (let i = 0; i < 600; i++) {
+    const source = pick(['(#*)"', '(^[ \\t]*)', '(a|b)']) + pick(referring) + pick(['"\\1', '\\1', '', '$']);
+    if (check(source, pick(['', 'm']), textsFrom(['#', '"', 'a', 'b', 'c', ' ', '\t', '\n', '\r', '"#'], 8, 24), 'backreferences')) referred++;
+}
+if (!referred) {
+    failures++;
+    console.log('no loop or count that refers back to a group was rewritten');
+}
+
 // Line starts guarded by a character they need: what comes before it (escapes that can take it,
 // optional copies of it, groups, captures, lookaheads) and after it (line ends, more of it), so
 // that the guard and the pattern must agree on every line, needed character present or not.
