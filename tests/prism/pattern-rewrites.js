@@ -182,7 +182,9 @@ for (let i = 0; i < 800; i++) {
 
 // 3. Random strings closed by a backreference, with groups before, inside and after.
 const heads = ['', '(^|[^\\\\])', '(a)?', 'a', '(?:b|(c))'];
-const opens = ['("|\')', '(["\'])', '(["\'`])', '([ab])', '(a|b|c|d|e)', '([^a-zA-Z0-9\\s{(\\[<])', '([^\\w\\s])', '(.)', '([\\s\\S])', '([!-\\/])'];
+const opens = ['("|\')', '(["\'])', '(["\'`])', '([ab])', '(a|b|c|d|e)', '([^a-zA-Z0-9\\s{(\\[<])', '([^\\w\\s])', '(.)', '([\\s\\S])', '([!-\\/])',
+               // Several characters, one a prefix of another in either order.
+               '("""|")', '("|""")', '(\\*\\*?|``?|\\|)', '(a??b|"")', '(""?\'?)', '(aa?)'];
 const bodies = ['(?:(?!\\N)[^\\\\]|\\\\[\\s\\S])*', '(?:\\\\.|(?!\\N)[^\\\\\\r\\n])*', '[^"]*?', '(?:\\N\\N|[^"\'])*', '(x)?'];
 const ends = ['\\N', '\\N(?!\\N)', '\\N+', '\\N\\b', ''];
 for (let i = 0; i < 1500; i++) {
@@ -191,8 +193,14 @@ for (let i = 0; i < 1500; i++) {
     const quoted = (head + pick(opens) + pick(bodies) + pick(ends)).replace(/\\N/g, '\\' + n);
     // At the top, or nested in a group, optionally repeated, with another way out.
     const source = pick([quoted, 'q(?:' + quoted + '|w)', '(?:' + quoted + '|x)*y', '(?=' + quoted + ')']) + pick(['', '|"\\' + n, 'z']);
-    check(source, pick(['', 'i', 'm']), textsFor('ab"\'`\\xz\n/|!\u00e9\u0001', 8, 20), 'quotes');
+    check(source, pick(['', 'i', 'm']), textsFor('ab"\'`\\xz\n/|!*\u00e9\u0001', 8, 20), 'quotes');
 }
+
+// Delimiters of several characters where what follows may send the match back into the group
+// (left as written), and where nothing does (reStructuredText's inline markup, LiveScript's strings).
+for (const source of ['(?:(aa?)(?:[^"]|"(?!\\1))*?\\1)a', '(?:(""?)[^"]*\\1)"', '(?:(\\*\\*?)(?!\\s)(?:(?!\\1).)*\\S\\1)\\*',
+                      '(""?)(?:[^"]|"(?!\\1))*\\1(?!")', '(^|\\s)(?:(\\*\\*?|``?|\\|)(?!\\s)(?:(?!\\2).)*\\S\\2(?=\\s|$))'])
+    check(source, pick(['', 'm']), textsFrom(['a', 'aa', '"', '""', '*', '**', '`', '|', ' ', 'b', '\n'], 300, 12), 'delimiters');
 
 // 4. Random word lists, prefixes in every order.
 const stems = ['a', 'ab', 'abc', 'b', 'ba', 'A', 'Ab', 'c-d', 'c.d', 'x1', 'x'];
