@@ -255,6 +255,8 @@ var PrismPatternFixes = (function () {
     }
 
     // Puts replace(r) in place of every regex r reachable from `root`, each object visited once.
+    // A token's pattern that can be tried at line starts only (line-start-captures.js) is first
+    // put in that form, with the token's lookbehind set, so that `replace` sees the new form.
     function replaceRegexes(root, replace) {
         var visited = new WeakSet();
         (function walk(node) {
@@ -262,6 +264,11 @@ var PrismPatternFixes = (function () {
                 if (!Object.prototype.hasOwnProperty.call(node, key)) continue;
                 var value = node[key];
                 if (value instanceof RegExp) {
+                    var lineStart = key === 'pattern' ? PrismLineStartCaptures.rewrite(node) : null;
+                    if (lineStart) {
+                        value = node[key] = lineStart;
+                        node.lookbehind = true;
+                    }
                     var replaced = replace(value);
                     if (replaced !== value) node[key] = replaced;
                 } else if (value !== null && typeof value === 'object' && !visited.has(value)) {

@@ -32,7 +32,7 @@ function random() {
 function pick(list) { return list[Math.floor(random() * list.length)]; }
 
 const context = vm.createContext({});
-for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'character-guards.js', 'patterns.js'])
+for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'character-guards.js', 'line-start-captures.js', 'patterns.js'])
     vm.runInContext(fs.readFileSync(path.join(wrapperDir, file), 'utf8'), context, { filename: file });
 const fixedSource = vm.runInContext('PrismPatternFixes.fixedSource', context);
 
@@ -329,6 +329,46 @@ for (let i = 0; i < 800; i++) {
     // A later group referred to keeps the numbers as they are.
     const after = pick(['', '', '(z+)\\' + (n + 1) + '(y)?']);
     checkWhole(source.replace(/\\N/g, '\\' + n) + after, pick(['', 'i']), textsFor('ab"\'`\\<>/*\nzzy', 8, 24), 'whole');
+}
+
+// 6. Patterns tried at line starts only, the run before their first character cut off as
+// Prism cuts a lookbehind: Prism's matching of a plain token (exec on the rest of the text) must
+// give the same token from every position.
+const lineStartSource = vm.runInContext('PrismLineStartCaptures.rewrittenSource', context);
+function tokenMatches(regex, lookbehind, text) {
+    const out = [];
+    for (let at = 0; at <= text.length; at++) {
+        const m = regex.exec(text.slice(at));
+        const cut = m && lookbehind && m[1] ? m[1].length : 0;
+        out.push(m ? (m.index + cut) + ':' + JSON.stringify(m[0].slice(cut)) : '-');
+    }
+    return out;
+}
+function checkLineStart(source, flags, texts, label) {
+    const rewritten = lineStartSource(source, flags);
+    if (rewritten === null) return false;
+    const before = new RegExp(source, flags), after = new RegExp(rewritten, flags);
+    for (const text of texts) {
+        const a = tokenMatches(before, false, text), b = tokenMatches(after, true, text);
+        compared++;
+        const i = a.findIndex((v, k) => v !== b[k]);
+        if (i >= 0 && ++failures <= 10)
+            console.log(`${label}: /${source}/${flags} -> /${rewritten}/ differs at ${i} of ${JSON.stringify(text)}:\n  ${a[i]}\n  ${b[i]}`);
+    }
+    return true;
+}
+const linePieces = ['a', 'b', ' ', '\t', '\u00a0', '#', '=', '==', '--', '---', '\n', '\r\n', '\r', '\u2028', 'x y'];
+let lineStarts = 0;
+for (const regex of patterns.values())
+    if (checkLineStart(regex.source, regex.flags, textsFrom(linePieces, 40, 40).concat(textsFor(regex.source, 12, 60)), 'grammar line start')) lineStarts++;
+if (!lineStarts) {
+    failures++;
+    console.log('no grammar pattern is tried at line starts only');
+}
+for (let i = 0; i < 600; i++) {
+    const source = pick(['\\S', 'a', '[^#\\s]', '\\w', '.', '=', '\\s']) + pick(['.*', '.*?']) +
+        pick(['(?:\\n|\\r\\n?)(?:==+|--+)(?=[ \\t]*$)', '\\n', '\\r?\\n\\S', '[\\n\\r]+a', '(?=\\n)\\s', '\\n$', '$', '\\n?a', '[\\s=]']);
+    checkLineStart(source, pick(['m', 'm', 'im', 'ms', '']), textsFrom(linePieces, 12, 30), 'line start');
 }
 
 console.log(`${changedPlaceholders} of ${placeholders.size} placeholder patterns rewritten`);
