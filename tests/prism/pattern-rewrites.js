@@ -290,17 +290,22 @@ function wholeMatches(regex, text) {
     }
     return out;
 }
-function checkWhole(source, flags, texts, label) {
-    const rewritten = fixedPlaceholderSource(source, flags);
-    if (rewritten === source) return false;
+// Lists both patterns' matches on every text with `matches(regex, text, rewritten)` and reports
+// the first difference of each text.
+function compareOn(source, rewritten, flags, texts, label, matches) {
     const before = new RegExp(source, flags), after = new RegExp(rewritten, flags);
     for (const text of texts) {
-        const a = wholeMatches(before, text), b = wholeMatches(after, text);
+        const a = matches(before, text, false), b = matches(after, text, true);
         compared++;
         const i = a.findIndex((v, k) => v !== b[k]);
         if (i >= 0 && ++failures <= 10)
             console.log(`${label}: /${source}/${flags} -> /${rewritten}/ differs at ${i} of ${JSON.stringify(text)}:\n  ${a[i]}\n  ${b[i]}`);
     }
+}
+function checkWhole(source, flags, texts, label) {
+    const rewritten = fixedPlaceholderSource(source, flags);
+    if (rewritten === source) return false;
+    compareOn(source, rewritten, flags, texts, label, wholeMatches);
     return true;
 }
 const fixedPlaceholderSource = vm.runInContext('PrismPatternFixes.fixedPlaceholderSource', context);
@@ -335,7 +340,7 @@ for (let i = 0; i < 800; i++) {
 // Prism cuts a lookbehind: Prism's matching of a plain token (exec on the rest of the text) must
 // give the same token from every position.
 const lineStartSource = vm.runInContext('PrismLineStartCaptures.rewrittenSource', context);
-function tokenMatches(regex, lookbehind, text) {
+function tokenMatches(regex, text, lookbehind) {
     const out = [];
     for (let at = 0; at <= text.length; at++) {
         const m = regex.exec(text.slice(at));
@@ -347,14 +352,7 @@ function tokenMatches(regex, lookbehind, text) {
 function checkLineStart(source, flags, texts, label) {
     const rewritten = lineStartSource(source, flags);
     if (rewritten === null) return false;
-    const before = new RegExp(source, flags), after = new RegExp(rewritten, flags);
-    for (const text of texts) {
-        const a = tokenMatches(before, false, text), b = tokenMatches(after, true, text);
-        compared++;
-        const i = a.findIndex((v, k) => v !== b[k]);
-        if (i >= 0 && ++failures <= 10)
-            console.log(`${label}: /${source}/${flags} -> /${rewritten}/ differs at ${i} of ${JSON.stringify(text)}:\n  ${a[i]}\n  ${b[i]}`);
-    }
+    compareOn(source, rewritten, flags, texts, label, tokenMatches);
     return true;
 }
 const linePieces = ['a', 'b', ' ', '\t', '\u00a0', '#', '=', '==', '--', '---', '\n', '\r\n', '\r', '\u2028', 'x y'];
