@@ -211,6 +211,20 @@ for (let i = 0; i < 1500; i++) {
     check(source, pick(['', 'i', 'm']), textsFor('abcABx1-.d ', 6, 20), 'words');
 }
 
+// Long lists whose order cannot be kept in one trie are cut into runs of words that can be,
+// tried one after another (Gherkin's keywords).
+let cut = 0;
+for (let i = 0; i < 300; i++) {
+    const words = [];
+    for (let k = 30 + Math.floor(random() * 30); k > 0; k--) words.push(pick(stems).replace(/[.\-]/g, '\\$&') + pick(['', '', 'c', 'b', 'bc']));
+    const source = pick(['\\b', '', '^']) + '(?:' + words.join('|') + ')' + pick(['', 'c', '\\b']);
+    if (check(source, pick(['', 'i']), textsFor('abcABx1-.d ', 6, 20), 'long lists')) cut++;
+}
+if (!cut) {
+    failures++;
+    console.log('no long list was cut into tries');
+}
+
 // A long list is one trie too: the bound on the words a group inside a word stands for is no
 // bound on the list (AutoHotkey's, COBOL's and Arduino's lists have hundreds of words).
 const manyWords = Array.from({ length: 300 }, (_, i) => 'w' + i.toString(36));
