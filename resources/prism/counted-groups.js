@@ -12,7 +12,12 @@
 var PrismCountedGroups = (function () {
     var mostCopies = 8;
     // A + is a count of one or more; written out it doubles its group, so only up to a size.
+    // JavaScriptCore copies a small + group itself; one beyond its own bound slows the whole
+    // pattern (Zig's type expression, a group of 1.5 KB: its calls 60.9 ms, written out 16.5).
+    // Inside another loop, or around a + group left as it is, copies compound, and every
+    // context of the loops grows with the pattern (Razor's tags, written out: 17.1 → 25.0 ms).
     var longestPlusCopy = 1000;
+    var longestOuterPlusCopy = 4000;
 
     function holdsCapture(alts) { return PrismRegexSyntax.holdsCapture(alts); }
 
@@ -28,14 +33,24 @@ var PrismCountedGroups = (function () {
         return true;
     }
 
-    function expanded(t) {
+    function holdsPlus(alts) {
+        return alts.some(function (terms) {
+            return terms.some(function (t) {
+                return (t.atom.type === 'group' && t.quantifier.charAt(0) === '+') || (t.atom.body && holdsPlus(t.atom.body));
+            });
+        });
+    }
+
+    // `inLoop`: the group stands inside a repeated group.
+    function expanded(t, inLoop) {
         var a = t.atom;
         var plus = t.quantifier.charAt(0) === '+';
         if (a.type !== 'group' || (t.quantifier.charAt(0) !== '{' && !plus) || holdsCapture(a.body)) return null;
         var extra = t.max === Infinity ? 1 : t.max - t.min;
         if (t.min + extra > mostCopies) return null;
         var copy = '(?:' + PrismRegexSyntax.serializeAlternatives(a.body) + ')';
-        if (plus && (copy.length > longestPlusCopy || !deterministic(a.body))) return null;
+        var longest = inLoop || holdsPlus(a.body) ? longestPlusCopy : longestOuterPlusCopy;
+        if (plus && (copy.length > longest || !deterministic(a.body))) return null;
         var out = '';
         for (var i = 0; i < t.min; i++) out += copy;
         if (t.max === Infinity) return out + copy + (t.lazy ? '*?' : '*');
@@ -47,13 +62,13 @@ var PrismCountedGroups = (function () {
 
     // Expands the counted groups of parsed alternatives in place, innermost first; `reparse`
     // parses a source with the pattern's flags. True when anything changed.
-    function expand(alts, reparse) {
+    function expand(alts, reparse, inLoop) {
         var changed = false;
         alts.forEach(function (terms) {
             for (var i = 0; i < terms.length; i++) {
                 var t = terms[i];
-                if (t.atom.body && expand(t.atom.body, reparse)) changed = true;
-                var text = expanded(t);
+                if (t.atom.body && expand(t.atom.body, reparse, inLoop || t.max > 1)) changed = true;
+                var text = expanded(t, inLoop);
                 if (text === null) continue;
                 // Nothing at all for a count of zero.
                 var spliced = text === '' ? [] : reparse(text)[0];

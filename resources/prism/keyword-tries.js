@@ -118,6 +118,9 @@ var PrismKeywordTries = (function () {
     }
 
     // The trie's source for alternatives that are all plain words; null when they are not.
+    // Where the order of the whole list cannot be kept, the list is cut into runs of words
+    // whose order can, each run a trie, tried one after another as the list's words were
+    // (Gherkin's step keywords put "Ak" after "Akkor" but before "Aksi").
     function trie(alts, ignoreCase) {
         var words = [];
         for (var a = 0; a < alts.length; a++) {
@@ -125,11 +128,30 @@ var PrismKeywordTries = (function () {
             if (some === null) return null;
             words = words.concat(some);
         }
-        if (words.length < minimumWords) return null;
+        if (words.length < minimumWords || words.some(function (w) { return !w.keys.length; })) return null;
+        var whole = trieOf(words);
+        if (whole !== null) return whole;
+        var runs = [];
+        var start = 0, source = null;
+        for (var end = 1; end <= words.length; end++) {
+            var longer = trieOf(words.slice(start, end));
+            if (longer !== null) {
+                source = longer;
+                continue;
+            }
+            runs.push(source);
+            start = end - 1;
+            source = trieOf(words.slice(start, end));
+        }
+        runs.push(source);
+        return runs.length < words.length / minimumWords ? runs.join('|') : null;
+    }
+
+    // The trie of plain words in their order; null where that order cannot be kept.
+    function trieOf(words) {
         var root = node();
         for (var index = 0; index < words.length; index++) {
             var keys = words[index].keys;
-            if (!keys.length) return null;
             var n = root;
             for (var i = 0; i < keys.length; i++) {
                 var key = keys[i];

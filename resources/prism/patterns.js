@@ -164,10 +164,16 @@ var PrismPatternFixes = (function () {
     function restructured(source, flags, wholeMatch) {
         var syntax = PrismRegexSyntax;
         try {
-            var reparse = function (text) { return syntax.parse(text, flags); };
+            // Pieces are parsed with the group count of the whole, so their backreferences hold.
+            var groups = 0;
+            var reparse = function (text) { return syntax.parse(text, flags, groups); };
             var alts = reparse(source);
+            groups = syntax.countCaptures(alts);
             var split = PrismQuoteBranches.split(alts, flags, wholeMatch);
-            if (split !== null) alts = reparse(split);
+            if (split !== null) {
+                alts = reparse(split);
+                groups = syntax.countCaptures(alts);
+            }
             var changed = PrismCountedGroups.expand(alts, reparse) || split !== null;
             changed = PrismLoopUnrolling.unroll(alts, reparse, flags.indexOf('i') >= 0) || changed;
             changed = PrismKeywordTries.factor(alts, flags, reparse) || changed;
@@ -249,6 +255,8 @@ var PrismPatternFixes = (function () {
     }
 
     // Puts replace(r) in place of every regex r reachable from `root`, each object visited once.
+    // A token's pattern that can be tried at line starts only (line-start-captures.js) is first
+    // put in that form, with the token's lookbehind set, so that `replace` sees the new form.
     function replaceRegexes(root, replace) {
         var visited = new WeakSet();
         (function walk(node) {
@@ -256,6 +264,11 @@ var PrismPatternFixes = (function () {
                 if (!Object.prototype.hasOwnProperty.call(node, key)) continue;
                 var value = node[key];
                 if (value instanceof RegExp) {
+                    var lineStart = key === 'pattern' ? PrismLineStartCaptures.rewrite(node) : null;
+                    if (lineStart) {
+                        value = node[key] = lineStart;
+                        node.lookbehind = true;
+                    }
                     var replaced = replace(value);
                     if (replaced !== value) node[key] = replaced;
                 } else if (value !== null && typeof value === 'object' && !visited.has(value)) {

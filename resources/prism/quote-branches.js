@@ -66,6 +66,34 @@ var PrismQuoteBranches = (function () {
         return set;
     }
 
+    // Every text a group of literal characters can match ("""|"), each as its code units, in
+    // the order the group tries them (an optional character first with it when greedy); null
+    // for anything else, or for more texts than are worth a branch each.
+    var mostSpellings = 6;
+    function spellings(alts, ignoreCase) {
+        var out = [];
+        for (var i = 0; i < alts.length; i++) {
+            var texts = [[]];
+            for (var j = 0; j < alts[i].length; j++) {
+                var t = alts[i][j];
+                var set = t.atom.set;
+                if (t.atom.type !== 'char' || set.length !== 1 || set[0][0] !== set[0][1]) return null;
+                var c = set[0][0];
+                if (ignoreCase && /[A-Za-z]/.test(String.fromCharCode(c))) return null;
+                var withIt = texts.map(function (units) { return units.concat([c]); });
+                if (t.quantifier === '') texts = withIt;
+                else if (t.quantifier === '?') texts = [].concat.apply([], texts.map(function (units, k) { return [withIt[k], units]; }));
+                else if (t.quantifier === '??') texts = [].concat.apply([], texts.map(function (units, k) { return [units, withIt[k]]; }));
+                else return null;
+                if (texts.length > mostSpellings) return null;
+            }
+            out = out.concat(texts);
+            if (out.length > mostSpellings) return null;
+        }
+        // An empty text would make every branch start anywhere.
+        return out.some(function (units) { return !units.length; }) ? null : out;
+    }
+
     // Which delimiters get a branch of their own, and the set left to the one that keeps the
     // backreference; null when splitting would not pay or the sets are not exact.
     function branching(set, ignoreCase) {
@@ -93,6 +121,16 @@ var PrismQuoteBranches = (function () {
     }
     function isCapture(atom) { return atom.type === 'capture'; }
 
+    // Whether an atom passing `test` stands inside a repeated group.
+    function repeats(alts, test, inLoop) {
+        return alts.some(function (terms) {
+            return terms.some(function (t) {
+                if (inLoop && test(t.atom)) return true;
+                return t.atom.body ? repeats(t.atom.body, test, inLoop || t.max > 1) : false;
+            });
+        });
+    }
+
     function number(alts, next) {
         alts.forEach(function (terms) {
             terms.forEach(function (t) {
@@ -110,33 +148,39 @@ var PrismQuoteBranches = (function () {
         var changed = false;
         number(alts, { value: 0 });
 
-        function term(t) {
+        // `last`: nothing after the term can make the match backtrack into it, because it ends
+        // the pattern or the lookahead around it (which keeps its first match).
+        function term(t, last) {
             var a = t.atom;
             if (!a.body) return a.source + t.quantifier;
-            var inside = a.open === '(?<=' || a.open === '(?<!' ? syntax.serializeAlternatives(a.body) : alternatives(a.body);
+            var inside = a.open === '(?<=' || a.open === '(?<!' ? syntax.serializeAlternatives(a.body)
+                : alternatives(a.body, a.type === 'look' || (last && t.quantifier === ''));
             return a.open + inside + ')' + t.quantifier;
         }
-        function alternatives(body) { return body.map(sequence).join('|'); }
+        function alternatives(body, last) {
+            return body.map(function (terms) { return sequence(terms, last); }).join('|');
+        }
 
-        function sequence(terms) {
+        function sequence(terms, last) {
             var out = '';
             for (var i = 0; i < terms.length; i++) {
                 var t = terms[i];
-                var split = t.atom.type === 'capture' && t.quantifier === '' ? branches(t, terms.slice(i + 1)) : null;
+                var split = t.atom.type === 'capture' && t.quantifier === '' ? branches(t, terms.slice(i + 1), last) : null;
                 if (split !== null) return out + split;
-                out += term(t);
+                out += term(t, last && i === terms.length - 1);
             }
             return out;
         }
 
-        function branches(t, rest) {
-            var set = charSet(t.atom);
-            var choice = set && branching(set, ignoreCase);
-            if (!choice) return null;
+        function branches(t, rest, last) {
             var group = t.atom.group;
             var refersHere = function (atom) { return atom.type === 'backreference' && atom.group === group; };
             var here = count([rest], refersHere);
             if (!here || count([rest], isCapture) || count(alts, refersHere) !== here) return null;
+            var set = charSet(t.atom);
+            if (!set) return spelledBranches(t, rest, refersHere, last);
+            var choice = branching(set, ignoreCase);
+            if (!choice) return null;
             var out = choice.units.map(function (c) {
                 // literal() is one atom, so a quantifier on the reference binds to it alone; a
                 // quantified group would keep the pattern out of the JIT.
@@ -151,7 +195,42 @@ var PrismQuoteBranches = (function () {
             return '(?=' + syntax.serializeTerm(t) + ')(?:' + out.join('|') + ')';
         }
 
-        var text = alternatives(alts);
+        // A delimiter of several characters, ("""|''')…\1 or (\*\*?|``?|\|)…\2: a branch for
+        // each text the group can match, in the order the group tries them. Where no text is a
+        // prefix of another, one branch at most can start at a position, and the group captures
+        // in a lookahead as for one character. Otherwise more than one can match; the group is
+        // then captured in a lookahead that finds the first branch whose rest matches, which is
+        // the branch the alternation after it takes, provided nothing after the rest can send it
+        // back (`last`).
+        //
+        // Made only where a repeated group refers to the delimiter, (?:(?!\2).)*: that loop is what
+        // costs, a saved frame per character, and with the delimiter spelled out it unrolls.
+        // Anywhere else ([\s\S]*?\1 in Python's strings) the branches cost more than they save.
+        function spelledBranches(t, rest, refersHere, last) {
+            var texts = spellings(t.atom.body, ignoreCase);
+            if (!texts || !repeats([rest], refersHere, false)) return null;
+            var prefixFree = texts.every(function (a, i) {
+                return texts.every(function (b, j) { return i === j || a.length > b.length || a.join() !== b.slice(0, a.length).join(); });
+            });
+            if (!prefixFree && !last) return null;
+            var written = texts.map(function (units) {
+                var literal = units.map(syntax.literal).join('');
+                return {
+                    literal: literal,
+                    rest: syntax.serializeSequence(rest, function (atom, term) {
+                        if (!refersHere(atom)) return undefined;
+                        return units.length > 1 && term.quantifier ? '(?:' + literal + ')' : literal;
+                    })
+                };
+            });
+            changed = true;
+            if (prefixFree)
+                return '(?=' + syntax.serializeTerm(t) + ')(?:' + written.map(function (w) { return w.literal + w.rest; }).join('|') + ')';
+            return '(?=(' + written.map(function (w) { return w.literal + '(?=' + w.rest + ')'; }).join('|') + '))(?:' +
+                written.map(function (w) { return w.literal + w.rest; }).join('|') + ')';
+        }
+
+        var text = alternatives(alts, true);
         return changed ? text : null;
     }
 

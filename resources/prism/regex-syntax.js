@@ -76,7 +76,9 @@ var PrismRegexSyntax = (function () {
     var referencePattern = /\\([1-9]\d*)/y;
     var countedPattern = /\{(\d+)(,(\d*))?\}/y;
 
-    function parse(source, ignoreCase, dotAll) {
+    // `groups`: how many capturing groups the whole pattern has, when `source` is a piece of it,
+    // so that a backreference in the piece counts as one.
+    function parse(source, ignoreCase, dotAll, groups) {
         var at = 0;
         var captures = 0;
         var backreferences = [];
@@ -231,7 +233,8 @@ var PrismRegexSyntax = (function () {
         var result = alternatives();
         if (at !== source.length) throw new Unsupported();
         // A number past the last group is a legacy octal escape, not a backreference.
-        if (backreferences.some(function (n) { return n > captures; })) throw new Unsupported();
+        var known = Math.max(captures, groups || 0);
+        if (backreferences.some(function (n) { return n > known; })) throw new Unsupported();
         return result;
     }
 
@@ -275,6 +278,16 @@ var PrismRegexSyntax = (function () {
         }
         return { set: set, nullable: true };
     }
+    function countCaptures(alts) {
+        var n = 0;
+        alts.forEach(function (terms) {
+            terms.forEach(function (t) {
+                if (t.atom.type === 'capture') n++;
+                if (t.atom.body) n += countCaptures(t.atom.body);
+            });
+        });
+        return n;
+    }
     // Whether any alternative holds a capturing group, at any depth.
     function holdsCapture(alts) {
         return alts.some(function (terms) {
@@ -317,11 +330,14 @@ var PrismRegexSyntax = (function () {
         literal: literal,
         hex: hex,
         classText: classText,
-        // Alternatives (arrays of terms) of a pattern source; flags as RegExp's.
-        parse: function (source, flags) {
+        // Alternatives (arrays of terms) of a pattern source; flags as RegExp's. `groups`, for a
+        // piece of a pattern: the number of capturing groups of the whole.
+        parse: function (source, flags, groups) {
             if (/[uv]/.test(flags)) throw new Unsupported();
-            return parse(source, flags.indexOf('i') >= 0, flags.indexOf('s') >= 0);
+            return parse(source, flags.indexOf('i') >= 0, flags.indexOf('s') >= 0, groups);
         },
+        // The number of capturing groups in parsed alternatives.
+        countCaptures: countCaptures,
         serializeAlternatives: serializeAlternatives,
         serializeSequence: serializeSequence,
         serializeTerm: serializeTerm,

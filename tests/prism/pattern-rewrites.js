@@ -32,7 +32,7 @@ function random() {
 function pick(list) { return list[Math.floor(random() * list.length)]; }
 
 const context = vm.createContext({});
-for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'character-guards.js', 'patterns.js'])
+for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'character-guards.js', 'line-start-captures.js', 'patterns.js'])
     vm.runInContext(fs.readFileSync(path.join(wrapperDir, file), 'utf8'), context, { filename: file });
 const fixedSource = vm.runInContext('PrismPatternFixes.fixedSource', context);
 
@@ -182,7 +182,9 @@ for (let i = 0; i < 800; i++) {
 
 // 3. Random strings closed by a backreference, with groups before, inside and after.
 const heads = ['', '(^|[^\\\\])', '(a)?', 'a', '(?:b|(c))'];
-const opens = ['("|\')', '(["\'])', '(["\'`])', '([ab])', '(a|b|c|d|e)', '([^a-zA-Z0-9\\s{(\\[<])', '([^\\w\\s])', '(.)', '([\\s\\S])', '([!-\\/])'];
+const opens = ['("|\')', '(["\'])', '(["\'`])', '([ab])', '(a|b|c|d|e)', '([^a-zA-Z0-9\\s{(\\[<])', '([^\\w\\s])', '(.)', '([\\s\\S])', '([!-\\/])',
+               // Several characters, one a prefix of another in either order.
+               '("""|")', '("|""")', '(\\*\\*?|``?|\\|)', '(a??b|"")', '(""?\'?)', '(aa?)'];
 const bodies = ['(?:(?!\\N)[^\\\\]|\\\\[\\s\\S])*', '(?:\\\\.|(?!\\N)[^\\\\\\r\\n])*', '[^"]*?', '(?:\\N\\N|[^"\'])*', '(x)?'];
 const ends = ['\\N', '\\N(?!\\N)', '\\N+', '\\N\\b', ''];
 for (let i = 0; i < 1500; i++) {
@@ -191,8 +193,14 @@ for (let i = 0; i < 1500; i++) {
     const quoted = (head + pick(opens) + pick(bodies) + pick(ends)).replace(/\\N/g, '\\' + n);
     // At the top, or nested in a group, optionally repeated, with another way out.
     const source = pick([quoted, 'q(?:' + quoted + '|w)', '(?:' + quoted + '|x)*y', '(?=' + quoted + ')']) + pick(['', '|"\\' + n, 'z']);
-    check(source, pick(['', 'i', 'm']), textsFor('ab"\'`\\xz\n/|!\u00e9\u0001', 8, 20), 'quotes');
+    check(source, pick(['', 'i', 'm']), textsFor('ab"\'`\\xz\n/|!*\u00e9\u0001', 8, 20), 'quotes');
 }
+
+// Delimiters of several characters where what follows may send the match back into the group
+// (left as written), and where nothing does (reStructuredText's inline markup, LiveScript's strings).
+for (const source of ['(?:(aa?)(?:[^"]|"(?!\\1))*?\\1)a', '(?:(""?)[^"]*\\1)"', '(?:(\\*\\*?)(?!\\s)(?:(?!\\1).)*\\S\\1)\\*',
+                      '(""?)(?:[^"]|"(?!\\1))*\\1(?!")', '(^|\\s)(?:(\\*\\*?|``?|\\|)(?!\\s)(?:(?!\\2).)*\\S\\2(?=\\s|$))'])
+    check(source, pick(['', 'm']), textsFrom(['a', 'aa', '"', '""', '*', '**', '`', '|', ' ', 'b', '\n'], 300, 12), 'delimiters');
 
 // 4. Random word lists, prefixes in every order.
 const stems = ['a', 'ab', 'abc', 'b', 'ba', 'A', 'Ab', 'c-d', 'c.d', 'x1', 'x'];
@@ -201,6 +209,20 @@ for (let i = 0; i < 1500; i++) {
     for (let k = 6 + Math.floor(random() * 6); k > 0; k--) words.push(pick(stems) + pick(['', '', 'c', 'b']));
     const source = pick(['\\b', '', '^']) + '(?:' + words.map((w) => w.replace(/[.\-]/g, '\\$&')).join('|') + ')' + pick(['\\b', '', 'c', '(?!b)', '$']);
     check(source, pick(['', 'i', 'm']), textsFor('abcABx1-.d ', 6, 20), 'words');
+}
+
+// Long lists whose order cannot be kept in one trie are cut into runs of words that can be,
+// tried one after another (Gherkin's keywords).
+let cut = 0;
+for (let i = 0; i < 300; i++) {
+    const words = [];
+    for (let k = 30 + Math.floor(random() * 30); k > 0; k--) words.push(pick(stems).replace(/[.\-]/g, '\\$&') + pick(['', '', 'c', 'b', 'bc']));
+    const source = pick(['\\b', '', '^']) + '(?:' + words.join('|') + ')' + pick(['', 'c', '\\b']);
+    if (check(source, pick(['', 'i']), textsFor('abcABx1-.d ', 6, 20), 'long lists')) cut++;
+}
+if (!cut) {
+    failures++;
+    console.log('no long list was cut into tries');
 }
 
 // A long list is one trie too: the bound on the words a group inside a word stands for is no
@@ -231,6 +253,20 @@ for (let i = 0; i < 1000; i++) {
     const source = pick(['', 'x', '(a)', '^']) + '(?:' + pick(countedBodies) + ')' + pick(counts) + pick(['', '?']) + pick(['', 'a', 'b$', '\\n', '(?!a)', '\\1']);
     if (/\\1/.test(source) && !/\(a\)/.test(source)) continue;
     check(source, pick(['', 'i', 'm']), textsFor('ab\n\r1.2c', 8, 20), 'counts');
+}
+
+// Loops and counts whose items refer back to a group before them (Rust's raw strings,
+// reStructuredText's tables): the group holds its value by then, so they unroll and expand as
+// they would around a literal.
+const referring = ['(?:[^"]|"(?!\\1))*', '(?:[^"]|"(?!\\1))+?', '(?:\\n\\1.+)+', '(?:\\1[ab]|c)*', '(?:\\n|\\r){2}\\1'];
+let referred = 0;
+for (let i = 0; i < 600; i++) {
+    const source = pick(['(#*)"', '(^[ \\t]*)', '(a|b)']) + pick(referring) + pick(['"\\1', '\\1', '', '$']);
+    if (check(source, pick(['', 'm']), textsFrom(['#', '"', 'a', 'b', 'c', ' ', '\t', '\n', '\r', '"#'], 8, 24), 'backreferences')) referred++;
+}
+if (!referred) {
+    failures++;
+    console.log('no loop or count that refers back to a group was rewritten');
 }
 
 // Line starts guarded by a character they need: what comes before it (escapes that can take it,
@@ -268,17 +304,22 @@ function wholeMatches(regex, text) {
     }
     return out;
 }
-function checkWhole(source, flags, texts, label) {
-    const rewritten = fixedPlaceholderSource(source, flags);
-    if (rewritten === source) return false;
+// Lists both patterns' matches on every text with `matches(regex, text, rewritten)` and reports
+// the first difference of each text.
+function compareOn(source, rewritten, flags, texts, label, matches) {
     const before = new RegExp(source, flags), after = new RegExp(rewritten, flags);
     for (const text of texts) {
-        const a = wholeMatches(before, text), b = wholeMatches(after, text);
+        const a = matches(before, text, false), b = matches(after, text, true);
         compared++;
         const i = a.findIndex((v, k) => v !== b[k]);
         if (i >= 0 && ++failures <= 10)
             console.log(`${label}: /${source}/${flags} -> /${rewritten}/ differs at ${i} of ${JSON.stringify(text)}:\n  ${a[i]}\n  ${b[i]}`);
     }
+}
+function checkWhole(source, flags, texts, label) {
+    const rewritten = fixedPlaceholderSource(source, flags);
+    if (rewritten === source) return false;
+    compareOn(source, rewritten, flags, texts, label, wholeMatches);
     return true;
 }
 const fixedPlaceholderSource = vm.runInContext('PrismPatternFixes.fixedPlaceholderSource', context);
@@ -307,6 +348,39 @@ for (let i = 0; i < 800; i++) {
     // A later group referred to keeps the numbers as they are.
     const after = pick(['', '', '(z+)\\' + (n + 1) + '(y)?']);
     checkWhole(source.replace(/\\N/g, '\\' + n) + after, pick(['', 'i']), textsFor('ab"\'`\\<>/*\nzzy', 8, 24), 'whole');
+}
+
+// 6. Patterns tried at line starts only, the run before their first character cut off as
+// Prism cuts a lookbehind: Prism's matching of a plain token (exec on the rest of the text) must
+// give the same token from every position.
+const lineStartSource = vm.runInContext('PrismLineStartCaptures.rewrittenSource', context);
+function tokenMatches(regex, text, lookbehind) {
+    const out = [];
+    for (let at = 0; at <= text.length; at++) {
+        const m = regex.exec(text.slice(at));
+        const cut = m && lookbehind && m[1] ? m[1].length : 0;
+        out.push(m ? (m.index + cut) + ':' + JSON.stringify(m[0].slice(cut)) : '-');
+    }
+    return out;
+}
+function checkLineStart(source, flags, texts, label) {
+    const rewritten = lineStartSource(source, flags);
+    if (rewritten === null) return false;
+    compareOn(source, rewritten, flags, texts, label, tokenMatches);
+    return true;
+}
+const linePieces = ['a', 'b', ' ', '\t', '\u00a0', '#', '=', '==', '--', '---', '\n', '\r\n', '\r', '\u2028', 'x y'];
+let lineStarts = 0;
+for (const regex of patterns.values())
+    if (checkLineStart(regex.source, regex.flags, textsFrom(linePieces, 40, 40).concat(textsFor(regex.source, 12, 60)), 'grammar line start')) lineStarts++;
+if (!lineStarts) {
+    failures++;
+    console.log('no grammar pattern is tried at line starts only');
+}
+for (let i = 0; i < 600; i++) {
+    const source = pick(['\\S', 'a', '[^#\\s]', '\\w', '.', '=', '\\s']) + pick(['.*', '.*?']) +
+        pick(['(?:\\n|\\r\\n?)(?:==+|--+)(?=[ \\t]*$)', '\\n', '\\r?\\n\\S', '[\\n\\r]+a', '(?=\\n)\\s', '\\n$', '$', '\\n?a', '[\\s=]']);
+    checkLineStart(source, pick(['m', 'm', 'im', 'ms', '']), textsFrom(linePieces, 12, 30), 'line start');
 }
 
 console.log(`${changedPlaceholders} of ${placeholders.size} placeholder patterns rewritten`);
