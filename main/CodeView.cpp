@@ -54,11 +54,10 @@ CodeView::CodeView(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, viewport(), qOverload<>(&QWidget::update));
     connect(this, &QPlainTextEdit::selectionChanged, viewport(), qOverload<>(&QWidget::update));
 
-    // Qt lays out the block an edit starts in before contentsChanged, and places the caret in it
-    // after: its direction is read once between.
-    connect(document(), &QTextDocument::contentsChange, this, [this](int from) { editedFrom_ = from; });
+    // Qt places the caret right after an edit, laying its block out first when the edit left it
+    // without lines: its direction is read once, here, before that.
     connect(document(), &QTextDocument::contentsChanged, this,
-            [this] { LongLineDirection::settle(document()->findBlock(editedFrom_)); });
+            [this] { LongLineDirection::settle(textCursor().block(), true); });
 }
 
 QString CodeView::text() const {

@@ -1,6 +1,8 @@
 #include "main/LongLineDirection.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -47,10 +49,12 @@ bool LongLineDirection::rightToLeft(QStringView text) {
     return false;
 }
 
-void LongLineDirection::settle(const QTextBlock& block) {
+void LongLineDirection::settle(const QTextBlock& block, bool layOut) {
     if (!block.isValid() || block.length() < longFrom)
         return;
     QTextLayout* layout = block.layout();
+    if (layOut && layout && layout->lineCount() == 0 && block.document()->documentLayout())
+        block.document()->documentLayout()->blockBoundingRect(block);
     if (!layout || layout->lineCount() == 0 || layout->textOption().textDirection() != Qt::LayoutDirectionAuto)
         return;
     QTextOption option = layout->textOption();

@@ -18,6 +18,7 @@ struct LongLineDirection {
     // left: the direction Qt's automatic layout gives `text` (QString::isRightToLeft).
     static bool rightToLeft(QStringView text);
     // Gives `block`'s layout the direction its automatic layout resolved to, when the block is
-    // long, laid out, and its layout's direction automatic.
-    static void settle(const QTextBlock& block);
+    // long, laid out, and its layout's direction automatic. `layOut`: a long block without lines
+    // is laid out first, as Qt does before it places a caret in it.
+    static void settle(const QTextBlock& block, bool layOut = false);
 };

@@ -1,5 +1,6 @@
 #include "main/CodeView.h"
 #include "main/LongLineDirection.h"
+#include "main/SyntaxColoring.h"
 #include "platform/Preferences.h"
 #include "tests/support/MemoryPreferences.h"
 
@@ -64,6 +65,9 @@ void TestLongLineDirection::caretWhereTheAutomaticLayoutPutsIt() {
     QFETCH(bool, rightToLeft);
     CodeView view;
     view.resize(600, 200);
+    view.setLineWrapMode(QPlainTextEdit::NoWrap);
+    // As in the editor: its plain shaping makes an edit leave the block without lines.
+    SyntaxColoring coloring(&view);
     view.setPlainText("short\n" + line + "\nshort");
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -76,10 +80,11 @@ void TestLongLineDirection::caretWhereTheAutomaticLayoutPutsIt() {
         QTest::keyClick(&view, Qt::Key_Delete);
     for (const QChar unit : typed) // one key each, Hebrew ones too
         QTest::sendKeyEvent(QTest::Click, &view, Qt::Key_unknown, QString(unit), Qt::NoModifier);
-    view.viewport()->repaint();
-
     QTextLayout* layout = block.layout();
-    QCOMPARE(layout->textOption().textDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    QCOMPARE(layout->textOption().textDirection(), direction); // before any paint
+    view.viewport()->repaint();
+    QCOMPARE(layout->textOption().textDirection(), direction);
     const QRect caret = view.cursorRect();
     const QRect start = view.cursorRect(QTextCursor(block));
     // The same layout in the automatic direction, which finds the direction each time.
