@@ -7,10 +7,11 @@
 //   and the fifth the Markdown as plain text: what Qt's layout of its one 198,000-unit line costs.
 //   Target: gap <= 30 ms + the beat. The counter cpu_gap_ms is the most processor time the UI
 //   thread used between two beats: the same stall without the time a busy machine kept the
-//   thread waiting. The window is shown and settled before the beats start. The last two rows
-//   type into the middle of ONE line of 198,000 units made of the JavaScript and of the C
-//   (their lines joined, the comments to the end of a line left out): tens of thousands of
-//   colour ranges in one block; the counter spans is how many the colouring gave it.
+//   thread waiting; cpu_per_key_ms is its processor time per key while the keys are typed
+//   (paints included), which a busy machine hardly moves. The window is shown and settled
+//   before the beats start. The last two rows type into the middle of ONE line of 198,000
+//   units made of the JavaScript and of the C (their lines joined, the comments to the end of
+//   a line left out): tens of thousands of colour ranges in one block; the counter spans is how many the colouring gave it.
 // - coloursAfterLastKey: from the last keystroke on 1.9 MB of C to its whole colours, less the
 //   0.12 s pause; the counter spans_ms is one spans call on the same text. Target: <= spans + 50 ms.
 // - firstScreen: from showing a 1.9 MB JavaScript window to its first painted colours.
@@ -152,9 +153,11 @@ void BM_TypingStall(benchmark::State& state) {
         });
         last = clock.nsecsElapsed();
         lastCpu = threadCpuNs();
+        const qint64 typingCpu = lastCpu;
         typist.start(30);
         loop.exec();
         typist.stop();
+        state.counters["cpu_per_key_ms"] = double(threadCpuNs() - typingCpu) / 1e6 / typed;
         waitMs(1000);
         heartbeat.stop();
         state.SetIterationTime(double(worst) / 1e9);

@@ -2,6 +2,7 @@
 
 #include "appearance/EditorTheme.h"
 #include "document/Document.h"
+#include "main/LongLineDirection.h"
 #include "main/LongLineFormats.h"
 #include "main/LongLinePainter.h"
 #include "text/EditingRules.h"
@@ -52,6 +53,12 @@ CodeView::CodeView(QWidget* parent) : QPlainTextEdit(parent) {
     // The band follows the selection's start, which QPlainTextEdit alone would not repaint.
     connect(this, &QPlainTextEdit::cursorPositionChanged, viewport(), qOverload<>(&QWidget::update));
     connect(this, &QPlainTextEdit::selectionChanged, viewport(), qOverload<>(&QWidget::update));
+
+    // Qt lays out the block an edit starts in before contentsChanged, and places the caret in it
+    // after: its direction is read once between.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from) { editedFrom_ = from; });
+    connect(document(), &QTextDocument::contentsChanged, this,
+            [this] { LongLineDirection::settle(document()->findBlock(editedFrom_)); });
 }
 
 QString CodeView::text() const {
@@ -144,6 +151,8 @@ void CodeView::paintEvent(QPaintEvent* event) {
     for (const ShownBlock& each : blocks)
         shown.append(each.block);
     longLines_.show(document(), shown);
+    for (const QTextBlock& block : shown)
+        LongLineDirection::settle(block);
     // Painted before the text so that text, selection and caret lie over the band.
     const QRect band = activeRowRect() & event->rect();
     if (!band.isEmpty()) {

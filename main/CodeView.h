@@ -109,4 +109,6 @@ private:
     QStringListModel* completionModel_ = nullptr;
     TextRange completionRange_;
     LongLineGlyphs longLines_;
+    // Where the last edit started, for its block's direction once Qt has laid it out.
+    int editedFrom_ = 0;
 };

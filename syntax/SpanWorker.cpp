@@ -5,7 +5,23 @@
 
 #include <QThread>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace {
+// Typing comes before colouring: the processor goes to the UI thread as soon as it wakes, also
+// while this thread and the engine's own (its garbage collector's and compiler's, which start from
+// it and take its priority) keep every core busy. Qt's thread priorities below normal leave an
+// ordinary Linux thread as it is, so the thread lowers its own.
+void yieldToTheUserInterface() {
+#ifdef Q_OS_LINUX
+    constexpr int niceness = 10;
+    setpriority(PRIO_PROCESS, id_t(gettid()), niceness);
+#endif
+}
+
 // The spans of `text` for the job's language; none when ended from outside.
 // The engine is made on first need, so a thread that colours only imported languages has none.
 std::optional<QList<SyntaxSpan>> spansOf(const SpanWorker::Job& job, const QString& text,
@@ -68,7 +84,7 @@ void SpanWorker::startThread() {
     thread_ = QThread::create([this] { run(); });
     thread_->setParent(this);
     thread_->setObjectName(QStringLiteral("Colouring"));
-    thread_->start(QThread::LowPriority);
+    thread_->start();
 }
 
 void SpanWorker::cancel() {
@@ -81,6 +97,7 @@ void SpanWorker::cancel() {
 }
 
 void SpanWorker::run() {
+    yieldToTheUserInterface();
     // Created, used and destroyed on this thread only.
     std::unique_ptr<PrismEngine> engine;
     if (prepared_)

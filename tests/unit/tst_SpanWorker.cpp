@@ -5,6 +5,8 @@
 #include "LogCapture.h"
 #include "SpanDump.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -147,6 +149,33 @@ private slots:
         QCOMPARE(ended.size(), 1);
         QTest::qWait(100);
         QCOMPARE(reports, 0);
+    }
+
+    // The colouring thread runs below the caller's priority, so typing gets the processor first.
+    void colouringYieldsToTheCaller() {
+#ifdef Q_OS_LINUX
+        SpanWorker worker(hangingScript);
+        worker.start(job(1, QStringLiteral("hang"), scripted("a")));
+        QTest::qWait(200);
+        // The nineteenth field of a thread's stat, after its name in parentheses, is its nice value.
+        const auto niceOf = [](const QString& task) {
+            QFile stat(task + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                return -100;
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2).split(' ').value(16).toInt();
+        };
+        std::optional<int> colouring;
+        for (const QString& tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(tid));
+            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Colouring")
+                colouring = niceOf(QStringLiteral("/proc/self/task/") + tid);
+        }
+        QVERIFY(colouring);
+        QVERIFY2(*colouring > niceOf(QStringLiteral("/proc/thread-self")), qPrintable(QString::number(*colouring)));
+#else
+        QSKIP("thread priorities are read from /proc");
+#endif
     }
 
     // With a first screen, its spans come first, then the whole text's.
