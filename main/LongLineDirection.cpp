@@ -1,5 +1,7 @@
 #include "main/LongLineDirection.h"
 
+#include "main/LongLineFormats.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -50,7 +52,7 @@ bool LongLineDirection::rightToLeft(QStringView text) {
 }
 
 void LongLineDirection::settle(const QTextBlock& block, bool layOut) {
-    if (!block.isValid() || block.length() < longFrom)
+    if (!block.isValid() || block.length() < LongLineFormats::longFrom)
         return;
     QTextLayout* layout = block.layout();
     if (layOut && layout && layout->lineCount() == 0 && block.document()->documentLayout())

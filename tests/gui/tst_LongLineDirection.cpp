@@ -1,5 +1,6 @@
 #include "main/CodeView.h"
 #include "main/LongLineDirection.h"
+#include "main/LongLineFormats.h"
 #include "main/SyntaxColoring.h"
 #include "platform/Preferences.h"
 #include "tests/support/MemoryPreferences.h"
@@ -48,12 +49,12 @@ void TestLongLineDirection::caretWhereTheAutomaticLayoutPutsIt_data() {
     QTest::addColumn<int>("at"); // where the keys are typed; -1: the middle
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("rightToLeft"); // the line's direction after the keys
-    const QString brackets = QString(QLatin1Char('[')).repeated(LongLineDirection::longFrom / 2) +
-                             QStringLiteral("](").repeated(LongLineDirection::longFrom / 4);
+    const QString brackets = QString(QLatin1Char('[')).repeated(LongLineFormats::longFrom / 2) +
+                             QStringLiteral("](").repeated(LongLineFormats::longFrom / 4);
     QTest::newRow("no letter") << brackets << -1 << "]]" << false;
     QTest::newRow("a letter typed") << brackets << -1 << "x" << false;
     QTest::newRow("a Hebrew letter typed") << brackets << -1 << QStringLiteral("\u05d0") << true;
-    QTest::newRow("Hebrew line") << QStringLiteral("\u05d0\u05d1 ").repeated(LongLineDirection::longFrom / 3) << 1
+    QTest::newRow("Hebrew line") << QStringLiteral("\u05d0\u05d1 ").repeated(LongLineFormats::longFrom / 3) << 1
                                  << "x" << true;
     QTest::newRow("its first letter deleted") << QStringLiteral("x\u05d0") + brackets << 0 << QString() << true;
 }

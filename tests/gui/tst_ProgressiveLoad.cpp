@@ -51,6 +51,13 @@ bool waitLoaded(EditorWindow& window) {
         QTest::qWait(10);
     return !window.loading();
 }
+
+// A search given while the file loads, for text the file does not hold.
+void findWhatIsNotThere(EditorWindow& window) {
+    window.showSearch();
+    window.findBar()->query()->setText(QStringLiteral("no such text"));
+    window.findNext();
+}
 } // namespace
 
 class TestProgressiveLoad : public QObject {
@@ -280,9 +287,7 @@ private slots:
     void answerDuringLoadOutlastsIt() {
         LongFile file;
         EditorWindow& window = *file.window;
-        window.showSearch();
-        window.findBar()->query()->setText(QStringLiteral("no such text"));
-        window.findNext();
+        findWhatIsNotThere(window);
         QVERIFY(window.loading());
         QVERIFY(waitLoaded(window));
         QCOMPARE(window.status()->text(), QStringLiteral("No match found"));
@@ -292,9 +297,7 @@ private slots:
     void answersDuringLoadShow() {
         LongFile file;
         EditorWindow& window = *file.window;
-        window.showSearch();
-        window.findBar()->query()->setText(QStringLiteral("no such text"));
-        window.findNext();
+        findWhatIsNotThere(window);
         QVERIFY(window.loading());
         QVERIFY(window.status()->text().startsWith(QStringLiteral("Loading… ")));
         QVERIFY(window.status()->text().endsWith(QStringLiteral(" — No match found")));
