@@ -184,7 +184,12 @@ var PrismPatternFixes = (function () {
                 groups = syntax.countCaptures(alts);
                 if (!more) break;
             }
-            var changed = PrismCountedGroups.expand(alts, reparse) || split !== null || released;
+            var comment = PrismNestedComments.rewrite(alts, flags);
+            if (comment !== null) {
+                alts = reparse(comment);
+                groups = syntax.countCaptures(alts);
+            }
+            var changed = PrismCountedGroups.expand(alts, reparse) || split !== null || released || comment !== null;
             changed = PrismLoopUnrolling.unroll(alts, reparse, flags.indexOf('i') >= 0) || changed;
             changed = PrismKeywordTries.factor(alts, flags, reparse) || changed;
             changed = PrismCharacterGuards.guard(alts, flags, reparse) || changed;

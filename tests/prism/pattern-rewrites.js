@@ -32,18 +32,19 @@ function random() {
 function pick(list) { return list[Math.floor(random() * list.length)]; }
 
 const context = vm.createContext({});
-for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'character-guards.js', 'line-start-captures.js', 'unread-groups.js', 'patterns.js'])
+for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'character-guards.js', 'line-start-captures.js', 'nested-comments.js', 'unread-groups.js', 'patterns.js'])
     vm.runInContext(fs.readFileSync(path.join(wrapperDir, file), 'utf8'), context, { filename: file });
 const fixedSource = vm.runInContext('PrismPatternFixes.fixedSource', context);
 
-// What the tokenizer reads of a match: where it is, its text and the first group (a lookbehind).
+// What the tokenizer reads of a match: where it is, its text and the first group (a lookbehind,
+// cut off when it holds any text).
 function allMatches(regex, text) {
     const sticky = new RegExp(regex.source, regex.flags.replace(/[gy]/g, '') + 'g');
     const out = [];
     for (let at = 0; at <= text.length; at++) {
         sticky.lastIndex = at;
         const m = sticky.exec(text);
-        out.push(m ? m.index + ':' + JSON.stringify([m[0], m[1]]) : '-');
+        out.push(m ? m.index + ':' + JSON.stringify([m[0], m[1] || '']) : '-');
     }
     return out;
 }
@@ -152,6 +153,30 @@ for (let i = 0; i < 800; i++) {
     const [open, end] = pick([['/\\*', '\\*/'], ['\\(\\*', '\\*\\)'], ['<!--', '-->'], ['a', 'ab']]);
     const body = ('(?:' + pick(anyBut) + pick(nested) + ')' + pick(['*', '*?', '+', '+?'])).replace(/O/g, open).replace(/E/g, end);
     check(open + body + pick([end, '', '$']), pick(['', 'm', 's']), textsFrom(['/*', '*/', '(*', '*)', '<!--', '-->', 'a', 'b', 'ab', '*', '\\', '\n', 'x'], 8, 30), 'comments');
+}
+
+// Comments holding comments, built as Prism builds them (a body that refers to itself, written
+// out a few levels deep), greedy and lazy, after a lookbehind group or none: texts where marks
+// overlap ("(*)", "/*/"), openers never close, and marks are escaped or half there.
+const nestedMarks = [['\\(\\*', '\\*\\)', '[^(*]', '\\((?!\\*)', '\\*(?!\\))'], ['\\/\\*', '\\*\\/', '[^*/]', '\\/(?!\\*)', '\\*(?!\\/)']];
+let nestedRewritten = 0;
+for (let i = 0; i < 400; i++) {
+    const [open, close, plain, openChar, closeChar] = pick(nestedMarks);
+    const depth = Math.floor(random() * 3);
+    let body = pick([
+        () => open + '(?:' + [plain, openChar, closeChar, '<self>'].sort(() => random() - 0.5).join('|') + ')*' + close,
+        () => open + '(?:' + open + '(?:[^*]|' + closeChar + ')*' + close + '|(?!' + open + ')[\\s\\S])*?' + close,
+        () => open + '(?:' + plain + '|' + openChar + '|' + closeChar + ')*' + close,
+        () => open + '(?:[^*]|' + closeChar + ')*' + close,
+        () => open + '(?:(?!' + close + ')[\\s\\S]|<self>)*?' + close])();
+    for (let k = 0; k < depth; k++) body = body.replace(/<self>/g, () => body);
+    body = body.replace(/<self>/g, pick(['[]', '[^\\s\\S]']));
+    const source = pick(['', '(^|[^\\\\])', 'a?']) + body + pick(['', '', 'x']);
+    if (check(source, pick(['', 'm', 'g']), textsFrom(['(*', '*)', '(*)', '/*', '*/', '/*/', '*', '(', ')', '/', 'a', '\\', '\n'], 10, 30), 'nested comments')) nestedRewritten++;
+}
+if (!nestedRewritten) {
+    failures++;
+    console.log('no nested comment was rewritten');
 }
 
 // Under the i flag, non-ASCII letters have case partners and punctuation has none.
