@@ -99,42 +99,67 @@ var PrismNestedComments = (function () {
         return literal(open) + loop + scan() + literal(close);
     }
 
-    // Rewrites the parsed pattern when it ends in such a comment; the new source, or null.
-    function rewrite(alts, flags) {
-        if (flags.indexOf('i') >= 0 || alts.length !== 1) return null;
-        var terms = alts[0];
+    // The last five terms of an alternative that ends the pattern (at the top or in a group
+    // that is the last term of one), when they are such a comment.
+    function locate(alts) {
+        for (var i = 0; i < alts.length; i++) {
+            var terms = alts[i];
+            var start = terms.length - 5;
+            if (start >= 0) {
+                var rest = terms.slice(start);
+                var open = codes(rest.slice(0, 2)), close = codes(rest.slice(3));
+                var found = open && close && open[0] !== close[0] ? comment(rest, open, close, true) : null;
+                if (found) return { terms: terms, start: start, found: found, open: open, close: close };
+            }
+            var last = terms[terms.length - 1];
+            if (last && last.atom.type === 'group' && last.quantifier === '') {
+                var inner = locate(last.atom.body);
+                if (inner) return inner;
+            }
+        }
+        return null;
+    }
+
+    // Rewrites the source of a pattern that ends in such a comment; the same source when it
+    // does not.
+    function rewriteSource(source, flags) {
         var syntax = PrismRegexSyntax;
-        var backreference = false;
-        (function scan(list) {
-            list.forEach(function (seq) {
-                seq.forEach(function (t) {
-                    if (t.atom.type === 'backreference') backreference = true;
-                    if (t.atom.body) scan(t.atom.body);
+        if (flags.indexOf('i') >= 0 || source.indexOf('*') < 0) return source;
+        var alts;
+        try {
+            alts = syntax.parse(source, flags);
+        } catch (e) {
+            if (e instanceof syntax.Unsupported) return source;
+            throw e;
+        }
+        var at = locate(alts);
+        if (!at) return source;
+        // The scans' groups are numbered after every group of the pattern, so no group may
+        // open after the comment (nor anything refer back, which counts on numbers).
+        var total = 0, after = 0, passed = false, references = 0;
+        (function walk(list) {
+            list.forEach(function (terms) {
+                terms.forEach(function (t, i) {
+                    if (terms === at.terms && i === at.start) passed = true;
+                    if (t.atom.type === 'capture') {
+                        total++;
+                        if (passed) after++;
+                    }
+                    if (t.atom.type === 'backreference') references++;
+                    if (t.atom.body) walk(t.atom.body);
                 });
             });
         })(alts);
-        if (backreference) return null;
-        // Marks of two characters: the comment is the last five terms.
-        var start = terms.length - 5;
-        if (start < 0) return null;
-        var rest = terms.slice(start);
-        var open = codes(rest.slice(0, 2)), close = codes(rest.slice(3));
-        if (!open || !close || open[0] === close[0]) return null;
-        var found = comment(rest, open, close, true);
-        if (!found) return null;
-        var before = terms.slice(0, start);
-        var groups = syntax.countCaptures([before]);
-        var head = syntax.serializeSequence(before);
+        if (references || after) return source;
+        var empty = total === 0;
+        var text = written(at.found, at.open, at.close, { value: (empty ? 1 : total) + 1 });
+        at.terms.splice(at.start, 5, { atom: { type: 'raw', source: text }, quantifier: '' });
+        var whole = syntax.serializeAlternatives(alts);
         // A pattern without groups gets an empty first group, so the scans come after it.
-        if (groups === 0) {
-            head = '()' + head;
-            groups = 1;
-        }
-        return head + written(found, open, close, { value: groups + 1 });
+        return empty ? '()(?:' + whole + ')' : whole;
     }
 
     return {
-        // The source of a pattern that ends in a nested comment, rewritten; null when it does not.
-        rewrite: rewrite
+        rewriteSource: rewriteSource
     };
 })();

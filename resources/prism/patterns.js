@@ -184,12 +184,7 @@ var PrismPatternFixes = (function () {
                 groups = syntax.countCaptures(alts);
                 if (!more) break;
             }
-            var comment = PrismNestedComments.rewrite(alts, flags);
-            if (comment !== null) {
-                alts = reparse(comment);
-                groups = syntax.countCaptures(alts);
-            }
-            var changed = PrismCountedGroups.expand(alts, reparse) || split !== null || released || comment !== null;
+            var changed = PrismCountedGroups.expand(alts, reparse) || split !== null || released;
             changed = PrismLoopUnrolling.unroll(alts, reparse, flags.indexOf('i') >= 0) || changed;
             changed = PrismKeywordTries.factor(alts, flags, reparse) || changed;
             changed = PrismCharacterGuards.guard(alts, flags, reparse) || changed;
@@ -239,7 +234,8 @@ var PrismPatternFixes = (function () {
 
     function fixed(regex, wholeMatch, owner) {
         if (seen.has(regex)) return regex;
-        var source = rewriteQuoted(regex.source);
+        // Before the rewrites by text, which unroll the loops of some nested comments' insides.
+        var source = PrismNestedComments.rewriteSource(rewriteQuoted(regex.source), regex.flags);
         for (var i = 0; i < rewrites.length; i++) source = replaceAll(source, rewrites[i][0], rewrites[i][1]);
         source = restructuredOnce(source, regex.flags, wholeMatch, owner === undefined ? component : owner);
         if (source === regex.source) {

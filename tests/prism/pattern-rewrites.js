@@ -156,8 +156,9 @@ for (let i = 0; i < 800; i++) {
 }
 
 // Comments holding comments, built as Prism builds them (a body that refers to itself, written
-// out a few levels deep), greedy and lazy, after a lookbehind group or none: texts where marks
-// overlap ("(*)", "/*/"), openers never close, and marks are escaped or half there.
+// out a few levels deep), greedy and lazy, after a lookbehind group or none, alone or among the
+// ways out of a last group: texts where marks overlap ("(*)", "/*/"), openers never close, and
+// marks are escaped or half there.
 const nestedMarks = [['\\(\\*', '\\*\\)', '[^(*]', '\\((?!\\*)', '\\*(?!\\))'], ['\\/\\*', '\\*\\/', '[^*/]', '\\/(?!\\*)', '\\*(?!\\/)']];
 let nestedRewritten = 0;
 for (let i = 0; i < 400; i++) {
@@ -171,7 +172,8 @@ for (let i = 0; i < 400; i++) {
         () => open + '(?:(?!' + close + ')[\\s\\S]|<self>)*?' + close])();
     for (let k = 0; k < depth; k++) body = body.replace(/<self>/g, () => body);
     body = body.replace(/<self>/g, pick(['[]', '[^\\s\\S]']));
-    const source = pick(['', '(^|[^\\\\])', 'a?']) + body + pick(['', '', 'x']);
+    // Alone, or one way out of a group that ends the pattern, before or after a group.
+    const source = pick(['', '(^|[^\\\\])', 'a?']) + pick([body, body, '(?://.*|' + body + ')', '(?:' + body + '|(x)y)']) + pick(['', '', 'x']);
     if (check(source, pick(['', 'm', 'g']), textsFrom(['(*', '*)', '(*)', '/*', '*/', '/*/', '*', '(', ')', '/', 'a', '\\', '\n'], 10, 30), 'nested comments')) nestedRewritten++;
 }
 if (!nestedRewritten) {
