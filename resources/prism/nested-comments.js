@@ -125,13 +125,8 @@ var PrismNestedComments = (function () {
     function rewriteSource(source, flags) {
         var syntax = PrismRegexSyntax;
         if (flags.indexOf('i') >= 0 || source.indexOf('*') < 0) return source;
-        var alts;
-        try {
-            alts = syntax.parse(source, flags);
-        } catch (e) {
-            if (e instanceof syntax.Unsupported) return source;
-            throw e;
-        }
+        var alts = syntax.parseOrNull(source, flags);
+        if (!alts) return source;
         var at = locate(alts);
         if (!at) return source;
         // The scans' groups are numbered after every group of the pattern, so no group may
