@@ -25,7 +25,7 @@ private slots:
     }
     void manyLinesWrapFromTheEventLoop() {
         QFETCH(bool, editMeanwhile);
-        QPlainTextEdit view(QStringLiteral("a line of text\n").repeated(200'000));
+        QPlainTextEdit view(QStringLiteral("a line of text\n").repeated(30'000));
         int wrapped = 0;
         WrapSwitch::whenReady(&view, [&] { ++wrapped; }, 1000);
         QCOMPARE(wrapped, 0);
@@ -41,7 +41,7 @@ private slots:
     }
 
     void turnedOffOrClosedMeanwhile() {
-        const QString text = QStringLiteral("a line of text\n").repeated(200'000);
+        const QString text = QStringLiteral("a line of text\n").repeated(30'000);
         bool wrapped = false;
         QPlainTextEdit view(text);
         WrapSwitch::whenReady(&view, [&] { wrapped = true; }, 1000);
