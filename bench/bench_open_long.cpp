@@ -7,13 +7,17 @@
 //   bench_open_long --open FILE                    opens FILE as is
 //   --during fold|find|language   gives that command once the first screen is painted, while the
 //                                 rest loads (its stall shows in longest_stall_ms)
-//   --wrap-after                  turns wrapping on once loaded: its stall and memory after it
+//   --replace-after QUERY         Replace All of QUERY (literal) by its upper case once loaded, then
+//                                 Undo: the time of each and the memory after them
+//   --wrap-after                  turns wrapping on once loaded, as the menu command does: the time
+//                                 until the view wraps, the longest stall meanwhile, memory after
 //
 // A small timed harness rather than Google Benchmark: the figures are once-per-process events.
 #include "BenchInputs.h"
 #include "app/AppDelegate.h"
 #include "main/CodeView.h"
 #include "main/EditorWindow.h"
+#include "main/ElidedLabel.h"
 #include "main/FindBar.h"
 #include "platform/LargeBlocks.h"
 #include "platform/Preferences.h"
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
     qsizetype size = 20'000'000;
     bool keep = false;
     QString during;
+    QString replaceAfter;
     const bool wrapAfter = app.arguments().contains(QStringLiteral("--wrap-after"));
     const QStringList arguments = app.arguments();
     for (int i = 1; i + 1 < arguments.size(); ++i) {
@@ -98,6 +103,8 @@ int main(int argc, char** argv) {
             path = arguments[i + 1], keep = true;
         else if (arguments[i] == QLatin1String("--during"))
             during = arguments[i + 1];
+        else if (arguments[i] == QLatin1String("--replace-after"))
+            replaceAfter = arguments[i + 1];
     }
     const bool written = path.isEmpty() || keep;
     if (path.isEmpty())
@@ -176,24 +183,55 @@ int main(int argc, char** argv) {
     const long peakKb = BenchInputs::highWaterKb();
     EditorWindow* document = delegate.documents().first();
     QString wrapped;
+    QString replaced;
+    if (!replaceAfter.isEmpty()) {
+        // Each runs on the UI thread to its end: its time is the stall it costs.
+        QElapsedTimer replacing;
+        replacing.start();
+        document->showSearch();
+        document->findBar()->query()->setText(replaceAfter);
+        document->findBar()->replacement()->setText(replaceAfter.toUpper());
+        document->replaceAll();
+        QCoreApplication::processEvents();
+        const qint64 replaceMs = replacing.restart();
+        const QString said = document->status()->text();
+        document->codeView()->undo();
+        QCoreApplication::processEvents();
+        replaced = QStringLiteral(", \"replace_ms\": %1, \"undo_ms\": %2, \"replaced\": \"%3\", \"after_replace_mb\": %4")
+                       .arg(replaceMs)
+                       .arg(replacing.elapsed())
+                       .arg(said)
+                       .arg(BenchInputs::highWaterKb() / 1024.0, 0, 'f', 1);
+    }
     if (wrapAfter) {
-        // Qt lays out every block again for the new width.
+        // As the menu command does: the preference, then every window follows it. The longest
+        // gap between two turns of the event loop until the view wraps is the stall it costs.
         QElapsedTimer wrapping;
         wrapping.start();
-        document->codeView()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        Preferences::shared().setValue(QStringLiteral("wordWrap"), true);
+        document->applyPreferences();
+        double longest = wrapping.nsecsElapsed() / 1e6, last = longest;
+        while (document->codeView()->lineWrapMode() != QPlainTextEdit::WidgetWidth) {
+            QCoreApplication::processEvents();
+            const double now = wrapping.nsecsElapsed() / 1e6;
+            longest = std::max(longest, now - last);
+            last = now;
+        }
         QCoreApplication::processEvents();
-        wrapped = QStringLiteral(", \"wrap_ms\": %1, \"after_wrap_mb\": %2")
+        longest = std::max(longest, wrapping.nsecsElapsed() / 1e6 - last);
+        wrapped = QStringLiteral(", \"wrap_ms\": %1, \"wrap_longest_stall_ms\": %2, \"after_wrap_mb\": %3")
                       .arg(wrapping.elapsed())
+                      .arg(longest, 0, 'f', 1)
                       .arg(BenchInputs::highWaterKb() / 1024.0, 0, 'f', 1);
     }
 
     std::printf("{\"bytes\": %.0f, \"lines\": %d, \"window_shown_ms\": %.0f, \"first_screen_ms\": %.0f, "
                 "\"loaded_ms\": %.0f, \"longest_stall_ms\": %.1f, \"stall_ended_ms\": %.0f, \"heartbeats\": %d, "
                 "\"peak_mb\": %.1f, \"peak_over_file\": %.2f, \"peak_growth_over_file\": %.2f, "
-                "\"startup_ms\": %.0f%s}\n",
+                "\"startup_ms\": %.0f%s%s}\n",
                 fileBytes, document->codeView()->blockCount(), startup + shown, startup + painted, startup + loaded,
                 longestStall, startup + stallAt, beats, peakKb / 1024.0, peakKb * 1024.0 / fileBytes,
-                (peakKb - baseKb) * 1024.0 / fileBytes, startup, qPrintable(wrapped));
+                (peakKb - baseKb) * 1024.0 / fileBytes, startup, qPrintable(replaced), qPrintable(wrapped));
     if (!keep && written)
         QFile::remove(path);
     return 0;
