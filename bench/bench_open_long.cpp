@@ -7,7 +7,8 @@
 //   bench_open_long --open FILE                    opens FILE as is
 //   --during fold|find|language   gives that command once the first screen is painted, while the
 //                                 rest loads (its stall shows in longest_stall_ms)
-//   --wrap-after                  turns wrapping on once loaded: its stall and memory after it
+//   --wrap-after                  turns wrapping on once loaded, as the menu command does: the time
+//                                 until the view wraps, the longest stall meanwhile, memory after
 //
 // A small timed harness rather than Google Benchmark: the figures are once-per-process events.
 #include "BenchInputs.h"
@@ -177,13 +178,24 @@ int main(int argc, char** argv) {
     EditorWindow* document = delegate.documents().first();
     QString wrapped;
     if (wrapAfter) {
-        // Qt lays out every block again for the new width.
+        // As the menu command does: the preference, then every window follows it. The longest
+        // gap between two turns of the event loop until the view wraps is the stall it costs.
         QElapsedTimer wrapping;
         wrapping.start();
-        document->codeView()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        Preferences::shared().setValue(QStringLiteral("wordWrap"), true);
+        document->applyPreferences();
+        double longest = wrapping.nsecsElapsed() / 1e6, last = longest;
+        while (document->codeView()->lineWrapMode() != QPlainTextEdit::WidgetWidth) {
+            QCoreApplication::processEvents();
+            const double now = wrapping.nsecsElapsed() / 1e6;
+            longest = std::max(longest, now - last);
+            last = now;
+        }
         QCoreApplication::processEvents();
-        wrapped = QStringLiteral(", \"wrap_ms\": %1, \"after_wrap_mb\": %2")
+        longest = std::max(longest, wrapping.nsecsElapsed() / 1e6 - last);
+        wrapped = QStringLiteral(", \"wrap_ms\": %1, \"wrap_longest_stall_ms\": %2, \"after_wrap_mb\": %3")
                       .arg(wrapping.elapsed())
+                      .arg(longest, 0, 'f', 1)
                       .arg(BenchInputs::highWaterKb() / 1024.0, 0, 'f', 1);
     }
 

@@ -136,6 +136,11 @@ QList<CodeView::ShownBlock> CodeView::shownBlocks() const {
     QTextBlock block = firstVisibleBlock();
     qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
     for (; block.isValid() && top <= viewport()->height(); block = block.next()) {
+        // A long line laid out here for the first time keeps its glyphs from this layout on
+        // (LongLineGlyphs keeps them while it is shown): without, the layout drops them at its
+        // end and the paint right after shapes the whole line again.
+        if (block.length() >= LongLineGlyphs::longFrom)
+            block.layout()->setCacheEnabled(true);
         const qreal height = blockBoundingRect(block).height();
         if (block.isVisible())
             blocks.append({block, top, height});

@@ -5,6 +5,7 @@
 #include "main/EditorColors.h"
 #include "main/FontSize.h"
 #include "main/LineRuler.h"
+#include "main/WrapSwitch.h"
 #include "platform/Preferences.h"
 
 #include <QApplication>
@@ -83,9 +84,16 @@ void EditorWindow::applyPreferences() {
         lineRuler_->setThemeColors(std::nullopt);
     lineRuler_->update();
 
-    const bool wrapped = wrap();
-    codeView_->setLineWrapMode(wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    codeView_->setHorizontalScrollBarPolicy(wrapped ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (!wrap()) {
+        WrapSwitch::cancel(codeView_);
+        codeView_->setLineWrapMode(QPlainTextEdit::NoWrap);
+        codeView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else if (codeView_->lineWrapMode() != QPlainTextEdit::WidgetWidth && !WrapSwitch::waiting(codeView_)) {
+        WrapSwitch::whenReady(codeView_, [view = codeView_] {
+            view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        });
+    }
     recolor();
 }
 

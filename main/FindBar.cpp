@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 QPushButton* button(const QString& title, QWidget* parent) {
@@ -226,10 +227,9 @@ void FindBar::replaceAllAsked(const Asked& asked) {
     const std::optional<SearchPattern> compiled = pattern(asked);
     if (!compiled)
         return;
-    const QString current = document_.text();
     // A search cut short leaves the text as it was: replacing only the matches found so far
     // would look like a complete Replace All.
-    const std::optional<QList<Regex::Match>> searched = matchesIn(*compiled, current);
+    const std::optional<QList<Regex::Match>> searched = matchesIn(*compiled, document_.text());
     if (!searched)
         return;
     const QList<Regex::Match>& matches = *searched;
@@ -237,12 +237,32 @@ void FindBar::replaceAllAsked(const Asked& asked) {
         emit message(QStringLiteral("No match found"));
         return;
     }
-    const QString replaced = compiled->replacedAll(current, matches, asked.replacement);
+    // Qt pays for an edit by the lines it takes out and puts in: putting in the whole new text
+    // of a 20 MB file takes seconds and its undo step hundreds of megabytes, even for one match.
+    // Where the matches are sparser than the lines, each is replaced where it stands, last first;
+    // inside one edit block that is still one change and one undo step. The replacements are
+    // formed before the first edit, against the unchanged text, and the caret ends where the
+    // whole new text would have put it.
+    const bool inPlace = matches.size() <= std::max(64, view_->document()->blockCount() / 2);
     QTextCursor cursor = view_->textCursor();
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(replaced);
-    cursor.endEditBlock();
+    if (inPlace) {
+        const QStringList replacements = compiled->replacements(document_.text(), matches, asked.replacement);
+        cursor.beginEditBlock();
+        for (qsizetype i = matches.size() - 1; i >= 0; --i) {
+            const TextRange range = matches[i].range();
+            cursor.setPosition(int(range.location));
+            cursor.setPosition(int(range.location + range.length), QTextCursor::KeepAnchor);
+            cursor.insertText(replacements[i]);
+        }
+        cursor.endEditBlock();
+        cursor.movePosition(QTextCursor::End);
+    } else {
+        const QString replaced = compiled->replacedAll(document_.text(), matches, asked.replacement);
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(replaced);
+        cursor.endEditBlock();
+    }
     view_->setTextCursor(cursor);
     view_->ensureCursorVisible();
     emit message(QStringLiteral("Replaced %1 matches").arg(matches.size()));

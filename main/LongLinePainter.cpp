@@ -1,5 +1,7 @@
 #include "main/LongLinePainter.h"
 
+#include "main/LongLineFormats.h"
+
 #include <QGlyphRun>
 #include <QPainter>
 #include <QTextBlock>
@@ -115,6 +117,10 @@ bool LongLinePainter::paint(QPainter& painter, const QTextBlock& block, QPointF 
 void LongLinePainter::paintWhole(QPainter& painter, const QTextBlock& block, QPointF origin, QRect clip,
                                  const QAbstractTextDocumentLayout::PaintContext& context, int cursorWidth) {
     if (!block.layout() || !block.isVisible())
+        return;
+    // A long neighbour too is drawn by its part under the clip where it can be: drawn whole it
+    // costs every glyph of the line, for a pixel row.
+    if (block.length() >= LongLineFormats::longFrom && paint(painter, block, origin, clip, context, cursorWidth))
         return;
     painter.save();
     painter.setClipRect(clip);

@@ -19,9 +19,9 @@ struct LongLinePainter {
     // within the block's row; `context`: the view's paint context (selections, caret).
     static bool paint(QPainter& painter, const QTextBlock& block, QPointF origin, QRect row,
                       const QAbstractTextDocumentLayout::PaintContext& context, int cursorWidth);
-    // Paints the whole of `block` within `clip` as the view does: its layout with the selections
-    // over it, then the caret when it is there. For the pixel rows a long line's row shares
-    // with the lines next to it.
+    // Paints `block` within `clip` as the view does: its layout with the selections over it, then
+    // the caret when it is there; a long block only by its part under the clip, as paint() does,
+    // where it can. For the pixel rows a long line's row shares with the lines next to it.
     static void paintWhole(QPainter& painter, const QTextBlock& block, QPointF origin, QRect clip,
                            const QAbstractTextDocumentLayout::PaintContext& context, int cursorWidth);
 };

@@ -77,6 +77,16 @@ qsizetype ProgressiveLoad::chunkEnd(QStringView text, qsizetype from, qsizetype 
     return end;
 }
 
+qsizetype ProgressiveLoad::wholeLinesEnd(QStringView text, qsizetype from, qsizetype size) {
+    const qsizetype end = chunkEnd(text, from, size);
+    if (end == text.size() || breaksAfter(text, end - 1))
+        return end;
+    for (qsizetype i = end; i < text.size(); ++i)
+        if (breaksAfter(text, i))
+            return i + 1;
+    return text.size();
+}
+
 std::optional<QString> ProgressiveLoad::asViewHolds(const QString& text) {
     const qsizetype first = firstViewBreak(text);
     if (first == text.size())
@@ -136,7 +146,7 @@ void ProgressiveLoad::slice() {
     QElapsedTimer spent;
     spent.start();
     do
-        insertUpTo(chunkEnd(text_, inserted_, chunk_));
+        insertUpTo(wholeLinesEnd(text_, inserted_, chunk_));
     while (inserted_ < text_.size() && spent.elapsed() < sliceMs);
     if (inserted_ < text_.size()) {
         if (const int now = percent(); now != percent_) {

@@ -32,6 +32,10 @@ public:
     // break in reach, else (a line longer than `size`) at `from + size`, moved so it never
     // separates a surrogate pair or a CR from its LF. Always past `from` while text remains.
     static qsizetype chunkEnd(QStringView text, qsizetype from, qsizetype size);
+    // The same, except that a line longer than `size` goes in whole, through its break: a line
+    // put in by pieces is laid out again with each piece, which for a line of megabytes made the
+    // load quadratic (minutes for 2 MB of minified text).
+    static qsizetype wholeLinesEnd(QStringView text, qsizetype from, qsizetype size);
     // The text a text view holds once it has taken in `text`, when that differs: the view breaks
     // lines at CR, CR LF, U+2029 and its frame marks, and gives each break back as LF.
     static std::optional<QString> asViewHolds(const QString& text);

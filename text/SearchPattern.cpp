@@ -30,6 +30,15 @@ QString SearchPattern::replacement(const QString& text, const Regex::Match& matc
     return regex ? expression.expandTemplate(text, match, replacementTemplate) : replacementTemplate;
 }
 
+QStringList SearchPattern::replacements(const QString& text, const QList<Regex::Match>& found,
+                                        const QString& replacementTemplate) const {
+    QStringList result;
+    result.reserve(found.size());
+    for (const Regex::Match& match : found)
+        result.append(replacement(text, match, replacementTemplate));
+    return result;
+}
+
 Result<QString> SearchPattern::replacedAll(const QString& text, const QString& replacementTemplate,
                                            qsizetype* count) const {
     const Result<QList<Regex::Match>> found = matches(text);
@@ -44,13 +53,10 @@ QString SearchPattern::replacedAll(const QString& text, const QList<Regex::Match
                                    const QString& replacementTemplate) const {
     if (found.isEmpty())
         return text;
-    QList<QString> replacements;
-    replacements.reserve(found.size());
+    const QStringList replacements = this->replacements(text, found, replacementTemplate);
     qsizetype size = text.size();
-    for (const Regex::Match& match : found) {
-        replacements.append(replacement(text, match, replacementTemplate));
-        size += replacements.last().size() - match.range().length;
-    }
+    for (qsizetype i = 0; i < found.size(); ++i)
+        size += replacements[i].size() - found[i].range().length;
     // Built front to back in one buffer of the final size: replacing in place would move the
     // tail once per match, quadratic for many matches in a long text. The result is the same as
     // replacing from the last match to the first, each replacement formed against the unchanged text.

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // A compiled find query: a literal query is escaped so that it matches itself, a regular
 // expression is taken as typed (ICU syntax). Case-insensitive unless asked otherwise; no other
@@ -26,6 +27,8 @@ struct SearchPattern {
     // The text that replaces `match`: the expanded template for a regular expression, the
     // template unchanged (a "$2" stays "$2") for a literal query.
     QString replacement(const QString& text, const Regex::Match& match, const QString& replacementTemplate) const;
+    // The replacement of each of `found`, in order, each formed against the unchanged text.
+    QStringList replacements(const QString& text, const QList<Regex::Match>& found, const QString& replacementTemplate) const;
     // The text with every match replaced, each replacement formed against the unchanged text; or
     // `tooComplex`, and then nothing is replaced.
     Result<QString> replacedAll(const QString& text, const QString& replacementTemplate, qsizetype* count = nullptr) const;

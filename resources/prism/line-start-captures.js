@@ -28,13 +28,8 @@ var PrismLineStartCaptures = (function () {
     function rewritten(source, flags) {
         if (!/m/.test(flags) || /[isuvgy]/.test(flags) || !shape.test(source)) return null;
         var syntax = PrismRegexSyntax;
-        var alts;
-        try {
-            alts = syntax.parse(source, flags);
-        } catch (e) {
-            if (e instanceof syntax.Unsupported) return null;
-            throw e;
-        }
+        var alts = syntax.parseOrNull(source, flags);
+        if (!alts) return null;
         if (alts.length !== 1 || alts[0].length < 3 || syntax.countCaptures(alts)) return null;
         var terms = alts[0];
         var c = terms[0], run = terms[1];

@@ -167,14 +167,24 @@ var PrismPatternFixes = (function () {
             // Pieces are parsed with the group count of the whole, so their backreferences hold.
             var groups = 0;
             var reparse = function (text) { return syntax.parse(text, flags, groups); };
+            // The groups read: none of a placeholder's, the first (a lookbehind) of a token's.
+            var kept = wholeMatch ? 0 : 1;
             var alts = reparse(source);
+            var released = PrismUnreadGroups.release(alts, kept);
             groups = syntax.countCaptures(alts);
-            var split = PrismQuoteBranches.split(alts, flags, wholeMatch);
-            if (split !== null) {
+            // Branches keep a delimiter's group, in a lookahead, for its number only; released,
+            // a delimiter around it (Puppet's string around its interpolation's quotes) can split.
+            var split = null;
+            for (var round = 0; round < 3; round++) {
+                var again = PrismQuoteBranches.split(alts, flags, wholeMatch);
+                if (again === null) break;
+                split = again;
                 alts = reparse(split);
+                var more = PrismUnreadGroups.release(alts, kept);
                 groups = syntax.countCaptures(alts);
+                if (!more) break;
             }
-            var changed = PrismCountedGroups.expand(alts, reparse) || split !== null;
+            var changed = PrismCountedGroups.expand(alts, reparse) || split !== null || released;
             changed = PrismLoopUnrolling.unroll(alts, reparse, flags.indexOf('i') >= 0) || changed;
             changed = PrismKeywordTries.factor(alts, flags, reparse) || changed;
             changed = PrismCharacterGuards.guard(alts, flags, reparse) || changed;
@@ -224,7 +234,8 @@ var PrismPatternFixes = (function () {
 
     function fixed(regex, wholeMatch, owner) {
         if (seen.has(regex)) return regex;
-        var source = rewriteQuoted(regex.source);
+        // Before the rewrites by text, which unroll the loops of some nested comments' insides.
+        var source = PrismNestedComments.rewriteSource(rewriteQuoted(regex.source), regex.flags);
         for (var i = 0; i < rewrites.length; i++) source = replaceAll(source, rewrites[i][0], rewrites[i][1]);
         source = restructuredOnce(source, regex.flags, wholeMatch, owner === undefined ? component : owner);
         if (source === regex.source) {

@@ -336,6 +336,15 @@ var PrismRegexSyntax = (function () {
             if (/[uv]/.test(flags)) throw new Unsupported();
             return parse(source, flags.indexOf('i') >= 0, flags.indexOf('s') >= 0, groups);
         },
+        // The same, or null for a pattern the model does not cover.
+        parseOrNull: function (source, flags) {
+            try {
+                return this.parse(source, flags);
+            } catch (e) {
+                if (e instanceof Unsupported) return null;
+                throw e;
+            }
+        },
         // The number of capturing groups in parsed alternatives.
         countCaptures: countCaptures,
         serializeAlternatives: serializeAlternatives,

@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "main/ElidedLabel.h"
+#include "text/SearchPattern.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -25,6 +26,7 @@ private slots:
     void refusals();
     void replace_data();
     void replace();
+    void replaceAllIsOneUndoStep_data();
     void replaceAllIsOneUndoStep();
     void showSearchTakesSingleLineSelection_data();
     void showSearchTakesSingleLineSelection();
@@ -297,17 +299,42 @@ void FindReplace::replace() {
     QVERIFY(window->dirty());
 }
 
+// Sparse matches are replaced where they stand and dense ones by the whole new text: either way
+// the view and the document agree, the caret ends at the end and one undo step takes it back.
+void FindReplace::replaceAllIsOneUndoStep_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("replacementTemplate");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("more matches than lines") << QStringLiteral("let a = 1;\nlet b = a + a;\n").repeated(50)
+                                             << R"(\ba\b)" << "alpha" << 151;
+    QTest::newRow("fewer matches than lines") << QStringLiteral("let a = 1;\nlet b = 2;\nlet c = 3;\n").repeated(100)
+                                              << R"(\ba\b)" << "alpha" << 101;
+    QTest::newRow("sparse matches across line breaks, groups expanded")
+        << QStringLiteral("let a = 1;\nlet b = 2;\nlet c = 3;\n").repeated(100) << R"((\d);\nlet b)" << "$1; let B" << 100;
+    QTest::newRow("sparse matches that add lines") << QStringLiteral("x\n\n\n\n").repeated(100) << R"(x\n)" << "$0$0" << 100;
+}
+
 void FindReplace::replaceAllIsOneUndoStep() {
-    const QString text = QStringLiteral("let a = 1;\nlet b = a + a;\n").repeated(50);
+    QFETCH(QString, text);
+    QFETCH(QString, query);
+    QFETCH(QString, replacementTemplate);
+    QFETCH(int, count);
     EditorWindow* window = openText(text);
     typeAtEnd(window, QStringLiteral("a"));
-    setQuery(window, QStringLiteral(R"(\ba\b)"), true);
-    QTest::keyClicks(window->findBar()->replacement(), QStringLiteral("alpha"));
+    setQuery(window, query, true);
+    QTest::keyClicks(window->findBar()->replacement(), replacementTemplate);
+    window->codeView()->moveCursor(QTextCursor::Start);
     click(window, QStringLiteral("Replace All"));
-    QCOMPARE(window->status()->text(), QStringLiteral("Replaced 151 matches"));
-    QCOMPARE(window->codeView()->text(), QString(text + "a").replace(QRegularExpression(R"(\ba\b)"), "alpha"));
+    QCOMPARE(window->status()->text(), QStringLiteral("Replaced %1 matches").arg(count));
+    const QString replaced = SearchPattern::make(query, true, false)->replacedAll(text + "a", replacementTemplate).value();
+    QCOMPARE(window->codeView()->text(), replaced);
+    QCOMPARE(window->text(), replaced);
+    QCOMPARE(dump(selection(window)), QStringLiteral("%1+0").arg(replaced.size()));
     QTest::keyClick(window->codeView(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->codeView()->text(), text + "a");
+    QCOMPARE(window->text(), text + "a");
     QTest::keyClick(window->codeView(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->codeView()->text(), text);
     QVERIFY(!window->dirty());

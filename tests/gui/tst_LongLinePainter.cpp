@@ -47,14 +47,16 @@ void TestLongLinePainter::sameAsTheWholeLine_data() {
     QTest::addColumn<double>("scrolled"); // share of the horizontal scroll range
     QTest::addColumn<bool>("selected");
     QTest::addColumn<bool>("partOnly"); // whether the view paints the part alone
+    QTest::addColumn<bool>("longNeighbours"); // the lines above and below are the same line
     const QString code = QStringLiteral("if (a[i] < b) { c += \"d\"; } ").repeated(LongLineFormats::longFrom / 20);
-    QTest::newRow("start") << code << 0.0 << false << true;
-    QTest::newRow("middle, selected") << code << 0.5 << true << true;
-    QTest::newRow("end, selected") << code << 1.0 << true << true;
+    QTest::newRow("start") << code << 0.0 << false << true << false;
+    QTest::newRow("middle, selected") << code << 0.5 << true << true << false;
+    QTest::newRow("end, selected") << code << 1.0 << true << true << false;
+    QTest::newRow("between long lines") << code << 0.5 << true << true << true;
     const QString tabbed = QString(code).replace(' ', '\t');
-    QTest::newRow("tabs") << tabbed << 0.5 << true << false;
+    QTest::newRow("tabs") << tabbed << 0.5 << true << false << false;
     const QString hebrew = QStringLiteral("\u05d0\u05d1 ") + QString(code).replace('d', QChar(0x05d3));
-    QTest::newRow("right to left") << hebrew << 0.5 << true << false;
+    QTest::newRow("right to left") << hebrew << 0.5 << true << false << false;
 }
 
 void TestLongLinePainter::sameAsTheWholeLine() {
@@ -62,9 +64,11 @@ void TestLongLinePainter::sameAsTheWholeLine() {
     QFETCH(double, scrolled);
     QFETCH(bool, selected);
     QFETCH(bool, partOnly);
-    const QString text = QStringLiteral("above\n") + line + QStringLiteral("\nbelow");
+    QFETCH(bool, longNeighbours);
+    const QString above = longNeighbours ? line : QStringLiteral("above");
+    const QString text = above + QStringLiteral("\n") + line + QStringLiteral("\n") + (longNeighbours ? line : QStringLiteral("below"));
     QList<SyntaxSpan> spans;
-    for (qsizetype at = 6; at + 8 <= text.size(); at += 8)
+    for (qsizetype at = above.size() + 1; at + 8 <= text.size(); at += 8)
         spans.append({{at, 3}, Token(at / 8 % 9)});
 
     CodeView ours;
@@ -79,11 +83,12 @@ void TestLongLinePainter::sameAsTheWholeLine() {
     SyntaxColoring coloring(&ours);
     coloring.apply(spans, palette());
     const QTextBlock long_ = ours.document()->firstBlock().next();
-    const QTextBlock qtsLong = qts.document()->firstBlock().next();
     for (QPlainTextEdit* view : {static_cast<QPlainTextEdit*>(&ours), &qts}) {
         QScrollBar* bar = view->horizontalScrollBar();
         bar->setValue(int(bar->maximum() * scrolled));
-        const int shown = view->cursorForPosition(QPoint(view->viewport()->width() / 2, 30)).position();
+        // In the middle of the long line's row.
+        const int middleRow = view->cursorRect(QTextCursor(view->document()->firstBlock().next())).center().y();
+        const int shown = view->cursorForPosition(QPoint(view->viewport()->width() / 2, middleRow)).position();
         QTextCursor cursor(view->document());
         cursor.setPosition(selected ? shown - 9 : shown);
         cursor.setPosition(shown, QTextCursor::KeepAnchor);
@@ -96,11 +101,14 @@ void TestLongLinePainter::sameAsTheWholeLine() {
         view->setExtraSelections({mark});
     }
     QCOMPARE(ours.horizontalScrollBar()->value(), qts.horizontalScrollBar()->value());
-    // Qt's view gets the very formats the code view gave the long line's layout for this screen.
+    // Qt's view gets the very formats the code view gave each line's layout for this screen.
     ours.viewport()->repaint();
     QVERIFY(long_.layout()->formats().size() > 1);
-    qtsLong.layout()->setFormats(long_.layout()->formats());
-    qts.document()->markContentsDirty(qtsLong.position(), qtsLong.length());
+    for (QTextBlock block = ours.document()->firstBlock(), theirs = qts.document()->firstBlock(); block.isValid();
+         block = block.next(), theirs = theirs.next()) {
+        theirs.layout()->setFormats(block.layout()->formats());
+        qts.document()->markContentsDirty(theirs.position(), theirs.length());
+    }
     const QImage oursShot = shot(&ours);
     QVERIFY(!oursShot.isNull());
     QCOMPARE(oursShot, shot(&qts));

@@ -90,6 +90,27 @@ private slots:
         QCOMPARE(ProgressiveLoad::chunkEnd(text, from, size), end);
     }
 
+    // A line that does not fit a chunk goes in whole: in pieces it would be laid out once per piece.
+    void wholeLinesEnd_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("from");
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<qsizetype>("end");
+        QTest::newRow("whole lines in reach") << QString("ab\ncd\nef\ngh") << 0LL << 7LL << 6LL;
+        QTest::newRow("a long line through its break") << QString("abcdefgh\nij") << 0LL << 4LL << 9LL;
+        QTest::newRow("the rest of a line begun earlier") << QString("abcdefgh\nij") << 2LL << 3LL << 9LL;
+        QTest::newRow("through the LF of a CR LF") << QString("abcdef\r\nxy") << 0LL << 6LL << 8LL;
+        QTest::newRow("a long last line to the end") << QString("abcdefgh") << 0LL << 4LL << 8LL;
+        QTest::newRow("surrogate pairs inside the line") << (QString("ab") + QChar(0xD83D) + QChar(0xDE00) + "c\nd") << 0LL << 3LL << 6LL;
+    }
+    void wholeLinesEnd() {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, from);
+        QFETCH(qsizetype, size);
+        QFETCH(qsizetype, end);
+        QCOMPARE(ProgressiveLoad::wholeLinesEnd(text, from, size), end);
+    }
+
     // Whatever the chunks, the view ends up exactly as if the text had been set whole.
     void sameAsWhole_data() {
         QTest::addColumn<QString>("text");

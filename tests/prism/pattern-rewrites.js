@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // The load-time pattern rewrites (resources/prism/patterns.js and the files it builds on) must
-// give every pattern exactly the matches of the original: the same index, text and groups from
-// every start position. Checked on every pattern of every Prism grammar that a rewrite changes,
+// give every pattern exactly the matches of the original: the same index, text and first group
+// (all the tokenizer reads) from every start position. Checked on every pattern of every Prism grammar that a rewrite changes,
 // over texts made of the characters that pattern names, and on random loops and word lists
 // built to sit at the edges of the rules (overlapping first characters, prefixes in both orders,
 // captures, the i flag).
@@ -32,17 +32,19 @@ function random() {
 function pick(list) { return list[Math.floor(random() * list.length)]; }
 
 const context = vm.createContext({});
-for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'character-guards.js', 'line-start-captures.js', 'patterns.js'])
+for (const file of ['regex-syntax.js', 'counted-groups.js', 'quote-branches.js', 'unrolled-loops.js', 'keyword-tries.js', 'character-guards.js', 'line-start-captures.js', 'nested-comments.js', 'unread-groups.js', 'patterns.js'])
     vm.runInContext(fs.readFileSync(path.join(wrapperDir, file), 'utf8'), context, { filename: file });
 const fixedSource = vm.runInContext('PrismPatternFixes.fixedSource', context);
 
+// What the tokenizer reads of a match: where it is, its text and the first group (a lookbehind,
+// cut off when it holds any text).
 function allMatches(regex, text) {
     const sticky = new RegExp(regex.source, regex.flags.replace(/[gy]/g, '') + 'g');
     const out = [];
     for (let at = 0; at <= text.length; at++) {
         sticky.lastIndex = at;
         const m = sticky.exec(text);
-        out.push(m ? m.index + ':' + JSON.stringify(Array.from(m)) : '-');
+        out.push(m ? m.index + ':' + JSON.stringify([m[0], m[1] || '']) : '-');
     }
     return out;
 }
@@ -153,6 +155,32 @@ for (let i = 0; i < 800; i++) {
     check(open + body + pick([end, '', '$']), pick(['', 'm', 's']), textsFrom(['/*', '*/', '(*', '*)', '<!--', '-->', 'a', 'b', 'ab', '*', '\\', '\n', 'x'], 8, 30), 'comments');
 }
 
+// Comments holding comments, built as Prism builds them (a body that refers to itself, written
+// out a few levels deep), greedy and lazy, after a lookbehind group or none, alone or among the
+// ways out of a last group: texts where marks overlap ("(*)", "/*/"), openers never close, and
+// marks are escaped or half there.
+const nestedMarks = [['\\(\\*', '\\*\\)', '[^(*]', '\\((?!\\*)', '\\*(?!\\))'], ['\\/\\*', '\\*\\/', '[^*/]', '\\/(?!\\*)', '\\*(?!\\/)']];
+let nestedRewritten = 0;
+for (let i = 0; i < 400; i++) {
+    const [open, close, plain, openChar, closeChar] = pick(nestedMarks);
+    const depth = Math.floor(random() * 3);
+    let body = pick([
+        () => open + '(?:' + [plain, openChar, closeChar, '<self>'].sort(() => random() - 0.5).join('|') + ')*' + close,
+        () => open + '(?:' + open + '(?:[^*]|' + closeChar + ')*' + close + '|(?!' + open + ')[\\s\\S])*?' + close,
+        () => open + '(?:' + plain + '|' + openChar + '|' + closeChar + ')*' + close,
+        () => open + '(?:[^*]|' + closeChar + ')*' + close,
+        () => open + '(?:(?!' + close + ')[\\s\\S]|<self>)*?' + close])();
+    for (let k = 0; k < depth; k++) body = body.replace(/<self>/g, () => body);
+    body = body.replace(/<self>/g, pick(['[]', '[^\\s\\S]']));
+    // Alone, or one way out of a group that ends the pattern, before or after a group.
+    const source = pick(['', '(^|[^\\\\])', 'a?']) + pick([body, body, '(?://.*|' + body + ')', '(?:' + body + '|(x)y)']) + pick(['', '', 'x']);
+    if (check(source, pick(['', 'm', 'g']), textsFrom(['(*', '*)', '(*)', '/*', '*/', '/*/', '*', '(', ')', '/', 'a', '\\', '\n'], 10, 30), 'nested comments')) nestedRewritten++;
+}
+if (!nestedRewritten) {
+    failures++;
+    console.log('no nested comment was rewritten');
+}
+
 // Under the i flag, non-ASCII letters have case partners and punctuation has none.
 const caseSingles = ['\u00e9', '[^\u00e9]', '[\u201c\u201d]', '[^"\u201c\u201d]', '\u00c9', '[\u2018a]'];
 const caseItems = ['\u00c9b', '\u00e9b', '["\u201c\u201d]{2}', '\u201cb', '\u201d', 'Ab'];
@@ -201,6 +229,27 @@ for (let i = 0; i < 1500; i++) {
 for (const source of ['(?:(aa?)(?:[^"]|"(?!\\1))*?\\1)a', '(?:(""?)[^"]*\\1)"', '(?:(\\*\\*?)(?!\\s)(?:(?!\\1).)*\\S\\1)\\*',
                       '(""?)(?:[^"]|"(?!\\1))*\\1(?!")', '(^|\\s)(?:(\\*\\*?|``?|\\|)(?!\\s)(?:(?!\\2).)*\\S\\2(?=\\s|$))'])
     check(source, pick(['', 'm']), textsFrom(['a', 'aa', '"', '""', '*', '**', '`', '|', ' ', 'b', '\n'], 300, 12), 'delimiters');
+
+// Groups nobody reads become plain groups, and those referred to after them are numbered down:
+// captures before, inside and after loops, quotes closed by a backreference to a group after
+// released ones, references quantified and followed by digits.
+const groupHeads = ['(^|[^\\\\])', '', '(a)?', '(?:b|(c))', '((?:^|x))'];
+const groupItems = ['(a)', '(["\'])(?:(?!\\N)[^\\\\]|\\\\.)*\\N', '(b)+', '(?=(["\']))(?:"[^"]*"|\'[^\']*\')', '(x)?\\N', '[^"\'ab]', '(a|b)\\N+', '(a)\\N[0]'];
+let released = 0;
+for (let i = 0; i < 1200; i++) {
+    let source = pick(groupHeads);
+    for (let k = 1 + Math.floor(random() * 3); k > 0; k--) {
+        const n = (source.match(/\((?!\?)/g) || []).length + 1;
+        const item = pick(groupItems).replace(/\\N/g, '\\' + n);
+        source += random() < 0.5 ? item : '(?:' + item + '|y)' + pick(['*', '+?', '']);
+    }
+    source += pick(['', 'z', '(z)\\1', '\\1']);
+    if (check(source, pick(['', 'i']), textsFrom(['a', 'b', 'c', 'x', 'y', 'z', '"', "'", '\\', '0', '\n'], 8, 20), 'unread groups')) released++;
+}
+if (!released) {
+    failures++;
+    console.log('no unread group was released');
+}
 
 // 4. Random word lists, prefixes in every order.
 const stems = ['a', 'ab', 'abc', 'b', 'ba', 'A', 'Ab', 'c-d', 'c.d', 'x1', 'x'];
