@@ -1,3 +1,4 @@
+#include "BenchInputs.h"
 #include "syntax/PrismEngine.h"
 
 #include <QCoreApplication>
@@ -17,12 +18,6 @@
 // thread's and the process's processor time per call (and with --each the thread's page faults), fastest and median, in ms, and with
 // --each every call's; then every thread's processor time over the calls, by name.
 namespace {
-double clockMs(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 long minorFaults() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
@@ -76,12 +71,12 @@ int main(int argc, char** argv) {
     QList<double> thread, process;
     qsizetype spans = 0;
     for (int i = 0; i < calls; ++i) {
-        const double threadStart = clockMs(CLOCK_THREAD_CPUTIME_ID);
-        const double processStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double threadStart = BenchInputs::clockMs(CLOCK_THREAD_CPUTIME_ID);
+        const double processStart = BenchInputs::clockMs(CLOCK_PROCESS_CPUTIME_ID);
         const long faults = minorFaults();
         spans = engine.spans(language, text).size();
-        thread.append(clockMs(CLOCK_THREAD_CPUTIME_ID) - threadStart);
-        process.append(clockMs(CLOCK_PROCESS_CPUTIME_ID) - processStart);
+        thread.append(BenchInputs::clockMs(CLOCK_THREAD_CPUTIME_ID) - threadStart);
+        process.append(BenchInputs::clockMs(CLOCK_PROCESS_CPUTIME_ID) - processStart);
         if (each)
             std::printf("%d %.3f %.3f %ld\n", i + 1, thread.last(), process.last(), minorFaults() - faults), std::fflush(stdout);
     }
