@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <ctime>
 #include <random>
 
 namespace BenchInputs {
@@ -45,6 +46,13 @@ inline long highWaterKb() {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+// A clock's reading in ms: CLOCK_THREAD_CPUTIME_ID, CLOCK_PROCESS_CPUTIME_ID, CLOCK_BOOTTIME, ...
+inline double clockMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 } // namespace BenchInputs

@@ -35,12 +35,6 @@
 #include <unistd.h>
 
 namespace {
-double nowMs(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // Milliseconds from the kernel starting this process to now (to a clock tick, 10 ms).
 double sinceExecMs() {
     QFile stat(QStringLiteral("/proc/self/stat"));
@@ -50,7 +44,7 @@ double sinceExecMs() {
     // Field 22 (starttime) counts after the command name, which is in parentheses.
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     const double started = double(fields.value(19).toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-    return nowMs(CLOCK_BOOTTIME) - started;
+    return BenchInputs::clockMs(CLOCK_BOOTTIME) - started;
 }
 
 // Paint events reach the filter before the widget paints; the stamp waits for the painting.

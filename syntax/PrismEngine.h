@@ -54,6 +54,8 @@ public:
 private:
     void logException(const OpaqueJSValue* exception);
     QList<SyntaxSpan> query(const Language& language, const QString& text);
+    // `text` as a string value of the script's own, for one call.
+    const OpaqueJSValue* ownedText(const QString& text);
     static bool shouldTerminate(const OpaqueJSContext* context, void* engine);
     // The script's PrismSection(name): the text of a section of the bundle past its sections line.
     void installSectionFunction();
@@ -62,6 +64,7 @@ private:
     std::chrono::milliseconds callLimit_;
     const OpaqueJSContextGroup* group_ = nullptr;
     OpaqueJSContext* context_ = nullptr;
+    OpaqueJSValue* joinFunction_ = nullptr; // Array.prototype.join as the context began, kept from collection
     bool ready_ = false;
     QByteArray sections_;
     QHash<QByteArray, std::pair<qsizetype, qsizetype>> sectionIndex_; // name → offset, length in sections_

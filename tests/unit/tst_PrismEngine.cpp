@@ -116,6 +116,35 @@ private slots:
         QCOMPARE(dump(engine.spans(language(QStringLiteral("g")), QStringLiteral("ab"))), "0+1 number");
     }
 
+    // The text a script keeps is its own copy: the caller's characters may change or go once
+    // the call has returned. Also when the script replaces Array.prototype.join, which the
+    // engine uses to make that copy.
+    void keptTextIsTheScriptsOwn_data() {
+        QTest::addColumn<QByteArray>("prelude");
+        QTest::addColumn<int>("length");
+        QTest::newRow("one character") << QByteArray() << 1;
+        QTest::newRow("100,000 characters") << QByteArray() << 100'000;
+        QTest::newRow("join replaced") << QByteArray("Array.prototype.join = function () { return this[0]; };\n") << 100'000;
+    }
+
+    void keptTextIsTheScriptsOwn() {
+        QFETCH(QByteArray, prelude);
+        QFETCH(int, length);
+        PrismEngine engine(prelude + "var kept = null;\n"
+                                     "function aeTokens(id, grammar, text) {\n"
+                                     "  if (grammar === 'keep') { kept = text; return []; }\n"
+                                     "  return [[0, kept.length, kept.charAt(0) === 'a' ? 'number' : 'keyword']];\n"
+                                     "}\n");
+        std::vector<char16_t> characters(size_t(length), u'a');
+        {
+            const QString borrowed = QString::fromRawData(reinterpret_cast<const QChar*>(characters.data()), length);
+            QCOMPARE(dump(engine.spans(language(QStringLiteral("keep")), borrowed)), "");
+        }
+        std::fill(characters.begin(), characters.end(), u'z');
+        QCOMPARE(dump(engine.spans(language(QStringLiteral("ask")), QString(length, QLatin1Char('b')))),
+                 QStringLiteral("0+%1 number").arg(length));
+    }
+
     void globalStateLastsBetweenCalls() {
         PrismEngine engine(QByteArray("var n = 0; function aeTokens() { n++; return [[0, n, 'number']]; }"));
         engine.spans(language(QStringLiteral("g")), QStringLiteral("abc"));
