@@ -7,8 +7,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <bit>
 
@@ -174,6 +176,11 @@ void ProgressiveLoad::insertUpTo(qsizetype end) {
     // much again as the slices themselves.
     const QSignalBlocker quiet(document);
     const QSignalBlocker unseen(document->documentLayout());
+    // A piece that lengthens a line makes Qt lay the line out at once. The caret's line keeps its
+    // glyphs anyway (LongLineGlyphs); kept from this layout on, a long one is not shaped whole
+    // again by the paint right after.
+    if (cursor.block() == view_->textCursor().block())
+        cursor.block().layout()->setCacheEnabled(true);
     cursor.insertText(QStringView(text_).sliced(inserted_, end - inserted_).toString());
     inserted_ = end;
 }
