@@ -120,17 +120,75 @@ var PrismNestedComments = (function () {
         return null;
     }
 
+    // A lazy loop over any character but where a mark starts, or items that start with that
+    // mark, up to a literal or a lookahead for one that ends the pattern: markup's style and
+    // script bodies, (?:<!\[CDATA\[…\]\]>|(?!<!\[CDATA\[)[\s\S])*?(?=<\/style>). The same
+    // argument: between marks the loop takes single characters one way only, so a skip to the
+    // next mark or end replaces them, tried before the items as the lazy loop tries the end
+    // first; the items keep their own ways back. Any flags: marks and end are written as the
+    // pattern wrote them.
+    function lazyBlock(terms) {
+        var loopAt = -1;
+        for (var i = 0; i < terms.length; i++) if (terms[i].atom.type === 'group' && terms[i].lazy) loopAt = i;
+        if (loopAt < 0) return null;
+        var loop = terms[loopAt], end = terms.slice(loopAt + 1);
+        if (loop.min !== 0 || loop.max !== Infinity || !end.length) return null;
+        var endText;
+        if (end.length === 1 && end[0].atom.type === 'look' && end[0].atom.open === '(?=' && end[0].quantifier === '' &&
+            end[0].atom.body.length === 1 && plain(end[0].atom.body[0]))
+            endText = PrismRegexSyntax.serializeSequence(end[0].atom.body[0]);
+        else if (plain(end))
+            endText = PrismRegexSyntax.serializeSequence(end);
+        else
+            return null;
+        var mark = null, items = [];
+        loop.atom.body.forEach(function (alt) {
+            if (alt.length === 2 && alt[0].atom.type === 'look' && alt[0].atom.open === '(?!' && alt[0].quantifier === '' &&
+                alt[0].atom.body.length === 1 && plain(alt[0].atom.body[0]) && full(alt[1]))
+                mark = mark === null ? alt[0].atom.body[0] : [];
+            else
+                items.push(alt);
+        });
+        if (!mark || !mark.length) return null;
+        var markText = PrismRegexSyntax.serializeSequence(mark);
+        // Each item starts with the mark, so it can start only where the single character cannot.
+        var startsWithMark = function (alt) {
+            return alt.length > mark.length && PrismRegexSyntax.serializeSequence(alt.slice(0, mark.length)) === markText;
+        };
+        if (!items.every(startsWithMark)) return null;
+        return {
+            at: loopAt,
+            write: function (next) {
+                var scan = function () {
+                    return '(?=([\\s\\S]*?(?=' + markText + '|' + endText + ')))\\' + next.value++;
+                };
+                var body = items.length ? '(?:' + scan() + '(?:' + PrismRegexSyntax.serializeAlternatives(items) + '))*?' : '';
+                return body + scan() + PrismRegexSyntax.serializeSequence(end);
+            }
+        };
+    }
+    function plain(terms) {
+        return terms.length > 0 && terms.every(function (t) { return t.atom.type === 'char' && t.quantifier === ''; });
+    }
+    function full(t) {
+        var set = t.atom.set;
+        return t.atom.type === 'char' && t.quantifier === '' && set && set.length === 1 && set[0][0] === 0 && set[0][1] === 0xffff;
+    }
+
     // Rewrites the source of a pattern that ends in such a comment; the same source when it
     // does not.
     function rewriteSource(source, flags) {
         var syntax = PrismRegexSyntax;
-        if (flags.indexOf('i') >= 0 || source.indexOf('*') < 0) return source;
+        if (source.indexOf('*') < 0) return source;
         var alts = syntax.parseOrNull(source, flags);
         if (!alts) return source;
-        var at = locate(alts);
+        // Comments' marks are compared as characters, which the i flag would widen.
+        var at = flags.indexOf('i') < 0 ? locate(alts) : null;
+        var block = !at && alts.length === 1 ? lazyBlock(alts[0]) : null;
+        if (block) at = { terms: alts[0], start: block.at };
         if (!at) return source;
         // The scans' groups are numbered after every group of the pattern, so no group may
-        // open after the comment (nor anything refer back, which counts on numbers).
+        // open from the rewritten part on (nor anything refer back, which counts on numbers).
         var total = 0, after = 0, passed = false, references = 0;
         (function walk(list) {
             list.forEach(function (terms) {
@@ -147,8 +205,10 @@ var PrismNestedComments = (function () {
         })(alts);
         if (references || after) return source;
         var empty = total === 0;
-        var text = written(at.found, at.open, at.close, { value: (empty ? 1 : total) + 1 });
-        at.terms.splice(at.start, 5, { atom: { type: 'raw', source: text }, quantifier: '' });
+        var next = { value: (empty ? 1 : total) + 1 };
+        var text = block ? block.write(next) : written(at.found, at.open, at.close, next);
+        var count = block ? at.terms.length - at.start : 5;
+        at.terms.splice(at.start, count, { atom: { type: 'raw', source: text }, quantifier: '' });
         var whole = syntax.serializeAlternatives(alts);
         // A pattern without groups gets an empty first group, so the scans come after it.
         return empty ? '()(?:' + whole + ')' : whole;

@@ -181,6 +181,22 @@ if (!nestedRewritten) {
     console.log('no nested comment was rewritten');
 }
 
+// Lazy loops over any character but where a mark starts, or items that start with the mark,
+// up to an end (markup's style and script bodies): items with ways back, marks and ends that
+// share characters or start one another, the i flag, groups before the loop.
+let blocks = 0;
+for (let i = 0; i < 600; i++) {
+    const [mark, items] = pick([['<!\\[CDATA\\[', ['<!\\[CDATA\\[(?:[^\\]]|\\](?!\\]>))*\\]\\]>']], ['ab', ['ab(?:c|cb)', 'ab[^x]*x', 'abb', 'b[^a]']], ['a', ['a(?:a|b)?c', 'cb']], ['<', []]]);
+    const alternatives = items.slice(0, Math.floor(random() * (items.length + 1))).concat(['(?!' + mark + ')' + pick(['[\\s\\S]', '[^]'])]);
+    const end = pick(['(?=<\\/s>)', '(?=b)', '\\*\\)', 'ba', '(?=ab)', 'x?']);
+    const source = pick(['', '(<s[^>]*>)', '(^|a)', '<s>']) + '(?:' + alternatives.sort(() => random() - 0.5).join('|') + ')*?' + end;
+    if (check(source, pick(['', 'i', 'gi', 's']), textsFrom(['<s>', '</s>', '</S>', '<![CDATA[', '<![cdata[', ']]>', ']', 'a', 'b', 'ab', 'abc', 'c', 'x', '*)', '<', '\n'], 10, 30), 'lazy blocks')) blocks++;
+}
+if (!blocks) {
+    failures++;
+    console.log('no lazy loop up to an end was rewritten');
+}
+
 // Under the i flag, non-ASCII letters have case partners and punctuation has none.
 const caseSingles = ['\u00e9', '[^\u00e9]', '[\u201c\u201d]', '[^"\u201c\u201d]', '\u00c9', '[\u2018a]'];
 const caseItems = ['\u00c9b', '\u00e9b', '["\u201c\u201d]{2}', '\u201cb', '\u201d', 'Ab'];
