@@ -10,13 +10,15 @@
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
+#include <thread>
 
 // Whole-text calls through PrismEngine, one after another, as the editor and kelpad-cli make
 // them (bench/whole-calls.js makes the same calls from a script in a JavaScriptCore shell):
-//   bench_engine_calls GRAMMAR FILE [CALLS] [--each]
-// A warm-up on the file's first 20 KB, then CALLS (default 9) whole calls; prints the calling
-// thread's and the process's processor time per call (and with --each the thread's page faults), fastest and median, in ms, and with
-// --each every call's; then every thread's processor time over the calls, by name.
+//   bench_engine_calls GRAMMAR FILE [CALLS] [--each] [--pause MS]
+// A warm-up on the file's first 20 KB, then CALLS (default 9) whole calls, each after MS of
+// sleep (typing pauses: the allocator gives back freed memory after a while); prints the calling
+// thread's and the process's processor time per call, fastest and median, in ms, with --each
+// every call's and its page faults, then every thread's processor time over the calls by name.
 namespace {
 long minorFaults() {
     rusage usage{};
@@ -52,8 +54,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool each = args.removeAll(QStringLiteral("--each")) > 0;
+    std::chrono::milliseconds pause{0};
+    if (const qsizetype at = args.indexOf(QStringLiteral("--pause")); at >= 0 && at + 1 < args.size()) {
+        pause = std::chrono::milliseconds(args[at + 1].toInt());
+        args.remove(at, 2);
+    }
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_engine_calls GRAMMAR FILE [CALLS] [--each]\n");
+        std::fprintf(stderr, "usage: bench_engine_calls GRAMMAR FILE [CALLS] [--each] [--pause MS]\n");
         return 2;
     }
     QFile file(args[1]);
@@ -71,6 +78,7 @@ int main(int argc, char** argv) {
     QList<double> thread, process;
     qsizetype spans = 0;
     for (int i = 0; i < calls; ++i) {
+        std::this_thread::sleep_for(pause);
         const double threadStart = BenchInputs::clockMs(CLOCK_THREAD_CPUTIME_ID);
         const double processStart = BenchInputs::clockMs(CLOCK_PROCESS_CPUTIME_ID);
         const long faults = minorFaults();

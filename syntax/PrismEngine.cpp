@@ -297,13 +297,19 @@ bool PrismEngine::shouldTerminate(JSContextRef, void* engine) {
 
 JSValueRef PrismEngine::ownedText(const QString& text) {
     // A string made from characters is a copy that becomes a value as a second copy, both in
-    // memory the heap mostly touches for the first time: for 2 MB of text 2,000 page faults,
-    // 28 ms on a virtual machine. Instead the script's own Array.prototype.join copies the
-    // caller's characters once into a string of the script's heap, and the borrowed string,
-    // which nothing else sees, is not read after this call (tst_PrismEngine checks that the
-    // script's string is its own).
+    // memory the heap often touches for the first time (after a pause its freed pages have gone
+    // back to the system): for 100 KB of text 99 page faults and 1.4 ms on a virtual machine.
+    // Instead the script's own Array.prototype.join copies the caller's characters once into a
+    // string of the script's heap (57 faults, 1.05 ms), and the borrowed string, which nothing
+    // else sees, is not read after this call (tst_PrismEngine checks that the script's string is
+    // its own).
+    // Texts of 256 K characters and more keep the two copies: at 512 KB and 2 MB, calls one
+    // after another made more page faults this way, not fewer (YAML 512 KB: 1,150-1,300 a call
+    // against 740-930; 2 MB of C: about 8,350 against 6,300 in most runs), for reasons in the
+    // heap's collections not worked out.
+    constexpr qsizetype borrowedBelow = 256 * 1024;
     const JSGlobalContextRef context = context_;
-    if (joinFunction_) {
+    if (joinFunction_ && text.size() < borrowedBelow) {
         JsString borrowed(JSStringCreateWithCharactersNoCopy(reinterpret_cast<const JSChar*>(text.constData()), size_t(text.size())));
         JsString nothing("");
         const JSValueRef empty = JSValueMakeString(context, nothing.get());
