@@ -8,7 +8,7 @@
 #include <QTimer>
 
 WrapSwitch::WrapSwitch(QPlainTextEdit* view, std::function<void()> wrap)
-    : QObject(view), view_(view), wrap_(std::move(wrap)) {
+    : QObject(view), wrap_(std::move(wrap)) {
     timer_ = new QTimer(this);
     timer_->setInterval(0);
     connect(timer_, &QTimer::timeout, this, &WrapSwitch::slice);
@@ -35,13 +35,13 @@ bool WrapSwitch::waiting(const QPlainTextEdit* view) {
 }
 
 void WrapSwitch::slice() {
-    if (!view_)
-        return;
+    // The view owns the switch: while it slices, the view is there.
+    const auto* view = static_cast<const QPlainTextEdit*>(parent());
     QElapsedTimer spent;
     spent.start();
     // By number, not by a kept block: edits meanwhile may remove it. Blocks added behind the
     // count get their layouts from the switch itself, as before.
-    QTextBlock block = view_->document()->findBlockByNumber(next_);
+    QTextBlock block = view->document()->findBlockByNumber(next_);
     for (; block.isValid() && spent.elapsed() < sliceMs; block = block.next(), ++next_)
         block.layout();
     if (block.isValid())

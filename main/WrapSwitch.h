@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <functional>
 
 class QPlainTextEdit;
@@ -29,7 +28,6 @@ private:
     WrapSwitch(QPlainTextEdit* view, std::function<void()> wrap);
     void slice();
 
-    QPointer<QPlainTextEdit> view_;
     std::function<void()> wrap_;
     int next_ = 0; // the number of the first block not yet given its layout
     QTimer* timer_ = nullptr;
